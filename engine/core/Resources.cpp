@@ -1,0 +1,68 @@
+#include "engine/core/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifdef __linux__
+#include <unistd.h>
+#endif
+
+namespace engine {
+namespace {
+std::string DefaultRoot() {
+#ifdef __linux__
+  char buf[4096];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    buf[n] = 0;
+    std::filesystem::path beside = std::filesystem::path(buf).parent_path() / "content";
+    if (std::filesystem::is_directory(beside / "resources")) return beside.string();
+  }
+#endif
+#ifdef TUMBLORA_CONTENT_DIR
+  return TUMBLORA_CONTENT_DIR;
+#else
+  return "content";
+#endif
+}
+std::string& RootRef() {
+  static std::string root = DefaultRoot();
+  return root;
+}
+}  // namespace
+
+const std::string& Resources::Root() { return RootRef(); }
+void Resources::SetRoot(const std::string& dir) { RootRef() = dir; }
+
+std::string Resources::PathOf(const std::string& relative) {
+  return (std::filesystem::path(Root()) / relative).string();
+}
+
+bool Resources::Exists(const std::string& relative) { return std::filesystem::is_regular_file(PathOf(relative)); }
+
+std::optional<nlohmann::json> Resources::LoadJson(const std::string& relative, std::string* error) {
+  std::string path = PathOf(relative);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = path + ": file is missing or unreadable";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false, true);
+  if (j.is_discarded()) {
+    // Parse again with exceptions only to get the position for the message.
+    try {
+      (void)nlohmann::json::parse(ss.str(), nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+      if (error) *error = path + ": malformed JSON (" + e.what() + ")";
+      return std::nullopt;
+    }
+    if (error) *error = path + ": malformed JSON";
+    return std::nullopt;
+  }
+  return j;
+}
+
+}  // namespace engine
