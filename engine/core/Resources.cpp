@@ -54,7 +54,7 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& relative, s
   if (j.is_discarded()) {
     // Parse again with exceptions only to get the position for the message.
     try {
-      (void)nlohmann::json::parse(ss.str(), nullptr, true, true);
+      [[maybe_unused]] nlohmann::json again = nlohmann::json::parse(ss.str(), nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
       if (error) *error = path + ": malformed JSON (" + e.what() + ")";
       return std::nullopt;

@@ -1,0 +1,37 @@
+#pragma once
+// Texts of the fall screen: hints drawn from what the cheerleader hit, and consolation lines.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cheer/PartName.h"
+#include "engine/core/ConfigAsset.h"
+
+class StringResources : public engine::ConfigAsset<StringResources> {
+ public:
+  static constexpr const char* ResourceName = "StringResources";
+
+  // What the fall hint needs to know of one recorded contact of the run.
+  struct ContactRecord {
+    PartType partType = PartType::None;
+    bool hasHitObject = false;
+    bool hitTrampoline = false;
+    bool hitSwingBar = false;
+    bool isSkipped = false;
+    bool isCrash = false;
+  };
+
+  std::vector<std::string> loseExpressions;
+
+  // The hint for a run that ended in a fall, from its contacts in order; nothing when no rule fires.
+  // The easy first levels always get their hint; later ones only sometimes (random01 in [0, 1)).
+  // swingGuideEasyLevel comes from GameConfig (its default when the asset is missing).
+  static std::optional<std::string> GetSpecialExpresions(const std::vector<ContactRecord>& history, int levelIndex,
+                                                         const std::function<float()>& random01);
+  // One of loseExpressions chosen uniformly; "" when the list is empty.
+  std::string GetRandomLoseExpression(const std::function<float()>& random01) const;
+};
+
+// {"loseExpressions": ["So close!", ...]}
+void FromJson(engine::JsonReader& r, StringResources& s);

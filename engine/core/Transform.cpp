@@ -1,0 +1,166 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& go) {
+  if (go.Parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>&>(go.Parent()->Children());
+  return const_cast<std::vector<std::unique_ptr<GameObject>>&>(go.GetScene()->Roots());
+}
+}  // namespace
+
+void Transform::SetLocalPosition(const Vector3& p) {
+  localPosition_ = p;
+  ++version_;
+}
+void Transform::SetLocalRotation(const Quaternion& q) {
+  localRotation_ = Quaternion::Normalize(q);
+  ++version_;
+}
+void Transform::SetLocalScale(const Vector3& s) {
+  localScale_ = s;
+  ++version_;
+}
+
+Transform* Transform::Parent() const {
+  GameObject* p = gameObject_.Parent();
+  return p ? &p->GetTransform() : nullptr;
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  Transform* p = Parent();
+  return p ? p->LocalToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::Position() const {
+  Transform* p = Parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vector3& pos) {
+  Transform* p = Parent();
+  SetLocalPosition(p ? p->InverseTransformPoint(pos) : pos);
+}
+
+Quaternion Transform::Rotation() const {
+  Transform* p = Parent();
+  return p ? p->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+  Transform* p = Parent();
+  SetLocalRotation(p ? Quaternion::Inverse(p->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& pos, const Quaternion& q) {
+  SetPosition(pos);
+  SetRotation(q);
+}
+
+Vector3 Transform::LossyScale() const {
+  Transform* p = Parent();
+  return p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+  return LocalToWorldMatrix().Inverse().MultiplyPoint(world);
+}
+Vector3 Transform::TransformVector(const Vector3& local) const { return LocalToWorldMatrix().MultiplyVector(local); }
+Vector3 Transform::InverseTransformVector(const Vector3& world) const {
+  return LocalToWorldMatrix().Inverse().MultiplyVector(world);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  GameObject& go = gameObject_;
+  GameObject* newParent = parent ? &parent->GetGameObject() : nullptr;
+  if (newParent == go.Parent()) return;
+  for (GameObject* a = newParent; a; a = a->Parent())
+    if (a == &go) return;  // would make a cycle
+  Vector3 wp = Position();
+  Quaternion wr = Rotation();
+  Vector3 ws = LossyScale();
+
+  auto& from = SiblingsOf(go);
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& u) { return u.get() == &go; });
+  if (it == from.end()) return;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  from.erase(it);
+  go.parent_ = newParent;
+  if (newParent) {
+    newParent->children_.push_back(std::move(owned));
+    if (go.scene_ != newParent->scene_) go.SetSceneRecursive(newParent->scene_);
+  } else {
+    go.scene_->roots_.push_back(std::move(owned));
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
+    auto safeDiv = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    SetLocalScale({safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)});
+  }
+  go.UpdateActiveInHierarchy(newParent ? newParent->ActiveInHierarchy() : true);
+}
+
+int Transform::ChildCount() const { return static_cast<int>(gameObject_.Children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  auto& ch = gameObject_.Children();
+  if (index < 0 || index >= static_cast<int>(ch.size())) return nullptr;
+  return &ch[static_cast<size_t>(index)]->GetTransform();
+}
+
+Transform* Transform::Find(const std::string& path) const {
+  const Transform* cur = this;
+  size_t start = 0;
+  while (cur && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Transform* next = nullptr;
+    for (auto& c : cur->gameObject_.Children())
+      if (!c->destroying_ && c->Name() == part) {
+        next = &c->GetTransform();
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string::npos) return const_cast<Transform*>(cur);
+    start = slash + 1;
+  }
+  return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+  for (const Transform* t = this; t; t = t->Parent())
+    if (t == ancestor) return true;
+  return false;
+}
+
+int Transform::GetSiblingIndex() const {
+  auto& sib = SiblingsOf(gameObject_);
+  for (size_t i = 0; i < sib.size(); ++i)
+    if (sib[i].get() == &gameObject_) return static_cast<int>(i);
+  return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& sib = SiblingsOf(gameObject_);
+  int cur = GetSiblingIndex();
+  if (cur < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
+  auto owned = std::move(sib[static_cast<size_t>(cur)]);
+  sib.erase(sib.begin() + cur);
+  sib.insert(sib.begin() + index, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(gameObject_).size()) - 1); }
+
+}  // namespace engine
