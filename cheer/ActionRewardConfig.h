@@ -8,6 +8,7 @@
 
 #include "engine/core/ConfigAsset.h"
 #include "engine/core/Math.h"
+#include "engine/core/Random.h"
 
 class Level;
 
@@ -64,6 +65,10 @@ class ActionRewardConfig : public engine::ConfigAsset<ActionRewardConfig> {
   // each chosen independently; random01 draws uniformly from [0, 1).
   FlipAnnouncement PickFlipAnnouncement(int flips, const std::optional<std::string>& lastExpression,
                                         const std::function<float()>& random01) const;
+  FlipAnnouncement PickFlipAnnouncement(int flips, const std::optional<std::string>& lastExpression,
+                                        engine::Random& random) const {
+    return PickFlipAnnouncement(flips, lastExpression, [&random] { return random.Value(); });
+  }
 
   static const char* ToString(FlipActionResult result);
 };

@@ -7,6 +7,7 @@
 
 #include "cheer/PartName.h"
 #include "engine/core/ConfigAsset.h"
+#include "engine/core/Random.h"
 
 class StringResources : public engine::ConfigAsset<StringResources> {
  public:
@@ -29,8 +30,15 @@ class StringResources : public engine::ConfigAsset<StringResources> {
   // swingGuideEasyLevel comes from GameConfig (its default when the asset is missing).
   static std::optional<std::string> GetSpecialExpresions(const std::vector<ContactRecord>& history, int levelIndex,
                                                          const std::function<float()>& random01);
+  static std::optional<std::string> GetSpecialExpresions(const std::vector<ContactRecord>& history, int levelIndex,
+                                                         engine::Random& random) {
+    return GetSpecialExpresions(history, levelIndex, [&random] { return random.Value(); });
+  }
   // One of loseExpressions chosen uniformly; "" when the list is empty.
   std::string GetRandomLoseExpression(const std::function<float()>& random01) const;
+  std::string GetRandomLoseExpression(engine::Random& random) const {
+    return GetRandomLoseExpression([&random] { return random.Value(); });
+  }
 };
 
 // {"loseExpressions": ["So close!", ...]}

@@ -10,8 +10,8 @@ namespace engine {
 float Vector3::Angle(const Vector3& from, const Vector3& to) {
   float denom = std::sqrt(from.SqrMagnitude() * to.SqrMagnitude());
   if (denom < 1e-15f) return 0.0f;
-  float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
-  return std::acos(d) * Mathf::Rad2Deg;
+  // atan2 of sine and cosine keeps its precision near 0 and 180, where acos of the dot loses it.
+  return std::atan2(Cross(from, to).Magnitude(), Dot(from, to)) * Mathf::Rad2Deg;
 }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
@@ -131,10 +131,9 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
   Vector3 f = forward.Normalized();
   if (f.SqrMagnitude() == 0.0f) return Identity();
   Vector3 r = Vector3::Cross(up, f);
-  if (r.SqrMagnitude() < 1e-12f) {
-    // Up parallel to forward: pick any perpendicular right.
-    r = Vector3::Cross(std::fabs(f.y) < 0.99f ? Vector3::Up() : Vector3::Right(), f);
-  }
+  // Up along forward says nothing about roll: take the shortest turn, so looking straight down
+  // is a plain pitch with right still right.
+  if (r.SqrMagnitude() < 1e-12f) return FromToRotation(Vector3::Forward(), f);
   r = r.Normalized();
   Vector3 u = Vector3::Cross(f, r);
   // Columns are right, up, forward.
@@ -161,12 +160,13 @@ float Wrap360(float deg) {
   float r = std::fmod(deg, 360.0f);
   if (r < 0.0f) r += 360.0f;
   if (r >= 360.0f) r -= 360.0f;
-  return r;
+  return r + 0.0f;  // no -0
 }
 }  // namespace
 
 Vector3 Quaternion::EulerAngles() const {
   Quaternion q = Normalize(*this);
+  // Rotation matrix entries mRC of q = Ry(y) * Rx(x) * Rz(z).
   float m00 = 1 - 2 * (q.y * q.y + q.z * q.z);
   float m02 = 2 * (q.x * q.z + q.w * q.y);
   float m10 = 2 * (q.x * q.y + q.w * q.z);
@@ -174,16 +174,31 @@ Vector3 Quaternion::EulerAngles() const {
   float m12 = 2 * (q.y * q.z - q.w * q.x);
   float m20 = 2 * (q.x * q.z - q.w * q.y);
   float m22 = 1 - 2 * (q.x * q.x + q.y * q.y);
-  float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
-  float ex = std::asin(sx);
-  float ey, ez;
-  if (std::fabs(sx) < 0.9999f) {
-    ey = std::atan2(m02, m22);
-    ez = std::atan2(m10, m11);
+  // Row 1 is (cos x sin z, cos x cos z, -sin x): atan2 stays exact near +-90 where asin does not.
+  float sx = -m12;
+  float cx = std::sqrt(m10 * m10 + m11 * m11);
+  float ex = std::atan2(sx, cx);
+  float sy, cy;
+  bool gimbal = cx < 1e-5f;
+  if (!gimbal) {
+    sy = m02;
+    cy = m22;
   } else {
-    // Looking straight up or down: the Y and Z turns share one axis; put it all in Y.
-    ey = std::atan2(-m20, m00);
-    ez = 0.0f;
+    // Looking straight up or down: Y and Z turn about the same axis; put it all in Y.
+    sy = -m20;
+    cy = m00;
+  }
+  float ey = std::atan2(sy, cy);
+  float ez = 0.0f;
+  if (!gimbal) {
+    // Z from what is left once Y and X are undone, so the three angles rebuild this rotation
+    // even close to +-90, where Y and Z on their own are poorly determined.
+    float ny = std::sqrt(sy * sy + cy * cy), nx = std::sqrt(sx * sx + cx * cx);
+    sy /= ny;
+    cy /= ny;
+    sx /= nx;
+    cx /= nx;
+    ez = std::atan2(cx * m10 + sx * (sy * m00 + cy * m20), cy * m00 - sy * m20);
   }
   return {Wrap360(ex * Mathf::Rad2Deg), Wrap360(ey * Mathf::Rad2Deg), Wrap360(ez * Mathf::Rad2Deg)};
 }

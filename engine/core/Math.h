@@ -22,8 +22,13 @@ inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); 
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 // 0 when a == b (no division by zero).
 inline float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
-// t wrapped into [0, length).
-inline float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+// t wrapped into [0, length); 0 when length is not positive (an empty travel has nowhere to go).
+inline float Repeat(float t, float length) {
+  if (!(length > 0.0f)) return 0.0f;
+  float r = t - std::floor(t / length) * length;
+  // Rounding can land exactly on length (or a hair below 0); both are the start of the next lap.
+  return r >= 0.0f && r < length ? r : 0.0f;
+}
 // t bounced back and forth between 0 and length.
 inline float PingPong(float t, float length) {
   t = Repeat(t, length * 2.0f);
@@ -33,7 +38,7 @@ inline float MoveTowards(float current, float target, float maxDelta) {
   if (std::fabs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);
 }
-// Shortest difference between two angles in degrees, in [-180, 180].
+// Shortest difference between two angles in degrees, in (-180, 180].
 inline float DeltaAngle(float current, float target) {
   float d = Repeat(target - current, 360.0f);
   if (d > 180.0f) d -= 360.0f;

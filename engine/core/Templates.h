@@ -19,10 +19,7 @@ class Templates {
   static std::vector<std::string> Names();
 };
 
-// Registers a template at start-up from any source file:
-//   static engine::TemplateRegistration reg("Coin", [](engine::Transform* p) { ... });
-struct TemplateRegistration {
-  TemplateRegistration(const std::string& name, Templates::Factory f) { Templates::Register(name, std::move(f)); }
-};
+// Register templates explicitly from a start-up function (e.g. RegisterGameTemplates()): static
+// registration objects inside a static library are dropped by the linker.
 
 }  // namespace engine

@@ -77,6 +77,22 @@ std::string Describe(sqlite3* db, int rc) {
   return text;
 }
 
+// Runs one statement and keeps the first column of its first row as text (when `out` is given).
+int QueryOne(sqlite3* db, const char* sql, std::string* out) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt);
+    if (out) {
+      const unsigned char* t = rc == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+      *out = t ? reinterpret_cast<const char*>(t) : "";
+    }
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
 bool PathExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
@@ -161,44 +177,31 @@ struct KeyValueStore::Impl {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) return failWith(SQLITE_READONLY, "open");
 
-    // The journal mode answers with the mode now in force; this is also the first real read of the file.
-    sqlite3_stmt* stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr);
-    std::string mode;
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(stmt);
-      if (rc == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(stmt, 0);
-        mode = t ? reinterpret_cast<const char*>(t) : "";
-        rc = SQLITE_OK;
-      }
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_OK) return failWith(rc, "journal mode");
-    if (mode != "wal") Log::Warning("Store: " + file + " runs in journal mode '" + mode + "' instead of WAL");
-
-    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failWith(rc, "synchronous");
-
-    std::string check;
-    stmt = nullptr;
-    rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(stmt);
-      if (rc == SQLITE_ROW) {
-        const unsigned char* t = sqlite3_column_text(stmt, 0);
-        check = t ? reinterpret_cast<const char*>(t) : "";
-        rc = SQLITE_OK;
-      }
-    }
-    sqlite3_finalize(stmt);
+    // The first real read of the file: not a database, corrupt pages and locks all show here.
+    std::string answer;
+    rc = QueryOne(db, "PRAGMA quick_check(1)", &answer);
     if (rc != SQLITE_OK) return failWith(rc, "quick check");
-    if (check != "ok") {
+    if (answer != "ok") {
       fail.problem = Problem::Damaged;
-      fail.reason = "quick check: " + check;
+      fail.reason = "quick check: " + answer;
       Close();
       return fail;
     }
+
+    // A "kv" table of some other program is not taken over, nor is its file switched to WAL.
+    rc = QueryOne(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &answer);
+    if (rc != SQLITE_OK) return failWith(rc, "schema");
+    if (answer != "0") {
+      rc = QueryOne(db, "SELECT key, type, value FROM kv LIMIT 0", nullptr);
+      if (rc != SQLITE_OK) return failWith(rc, "schema");
+    }
+
+    rc = QueryOne(db, "PRAGMA journal_mode=WAL", &answer);  // answers with the mode now in force
+    if (rc != SQLITE_OK) return failWith(rc, "journal mode");
+    if (answer != "wal") Log::Warning("Store: " + file + " runs in journal mode '" + answer + "' instead of WAL");
+
+    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failWith(rc, "synchronous");
 
     rc = sqlite3_exec(db,
                       "CREATE TABLE IF NOT EXISTS kv ("
@@ -219,7 +222,6 @@ struct KeyValueStore::Impl {
     };
     for (auto& s : statements) {
       rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr);
-      // A table "kv" of some other program fails here ("no such column").
       if (rc != SQLITE_OK) return failWith(rc, "schema");
     }
     path = file;

@@ -1,0 +1,20 @@
+#pragma once
+// A skin or hat of the game's catalogue.
+#include <memory>
+#include <string>
+
+#include "corvane/ContentItem.h"
+#include "economy/ShopContentType.h"
+
+class ContentItemBase : public Corvane::ContentItem {
+ public:
+  virtual ShopContentType ContentType() const = 0;
+  // Position in the items of its kind's group; -1 when the catalogue does not list it.
+  int Index() const;
+
+  // The item asset content/catalogue/<assetName>.json read as the given kind (Skin or Hat), loaded
+  // once per name so every list that names it shares one object. nullptr when the file is missing
+  // or the name was already loaded as the other kind.
+  static std::shared_ptr<ContentItemBase> Load(ShopContentType type, const std::string& assetName);
+  static void ClearLoaded();
+};
