@@ -25,26 +25,24 @@ int ContentItemBase::Index() const {
 }
 
 std::shared_ptr<ContentItemBase> ContentItemBase::Load(ShopContentType type, const std::string& assetName) {
-  auto& loaded = Loaded();
-  auto it = loaded.find(assetName);
-  std::shared_ptr<ContentItemBase> item;
-  if (it != loaded.end()) {
-    item = it->second;
-  } else {
-    if (type == ShopContentType::Skin) {
-      item = engine::LoadConfigAsset<ContentItemSkin>(assetName, "catalogue");
-    } else if (type == ShopContentType::Hat) {
-      item = engine::LoadConfigAsset<ContentItemHat>(assetName, "catalogue");
-    } else {
-      engine::Log::Error("Catalogue item '" + assetName + "' asked for as a kind without items");
-      return nullptr;
-    }
-    loaded[assetName] = item;
-  }
-  if (item && item->ContentType() != type) {
-    engine::Log::Error("Catalogue item '" + assetName + "' is listed as both a skin and a hat");
+  const char* folder = type == ShopContentType::Skin  ? "catalogue/skins"
+                       : type == ShopContentType::Hat ? "catalogue/hats"
+                                                      : nullptr;
+  if (!folder) {
+    engine::Log::Error("Catalogue item '" + assetName + "' asked for as a kind without items");
     return nullptr;
   }
+  const std::string key = std::string(folder) + "/" + assetName;
+  auto& loaded = Loaded();
+  auto it = loaded.find(key);
+  if (it != loaded.end()) return it->second;
+  std::shared_ptr<ContentItemBase> item;
+  if (type == ShopContentType::Skin) {
+    item = engine::LoadConfigAsset<ContentItemSkin>(assetName, folder);
+  } else {
+    item = engine::LoadConfigAsset<ContentItemHat>(assetName, folder);
+  }
+  loaded[key] = item;  // a missing file is remembered too, so it warns once
   return item;
 }
 

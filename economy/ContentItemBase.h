@@ -12,9 +12,9 @@ class ContentItemBase : public Corvane::ContentItem {
   // Position in the items of its kind's group; -1 when the catalogue does not list it.
   int Index() const;
 
-  // The item asset content/catalogue/<assetName>.json read as the given kind (Skin or Hat), loaded
-  // once per name so every list that names it shares one object. nullptr when the file is missing
-  // or the name was already loaded as the other kind.
+  // The item asset content/catalogue/skins/<assetName>.json or .../hats/<assetName>.json, by kind,
+  // loaded once so every list that names it shares one object. nullptr when the file is missing or
+  // the kind has no items.
   static std::shared_ptr<ContentItemBase> Load(ShopContentType type, const std::string& assetName);
   static void ClearLoaded();
 };

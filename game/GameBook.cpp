@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/ConfigAsset.h"
+#include "corvane/SuperLog.h"
 #include "engine/core/Log.h"
 #include "services/ABTestConfig.h"
 
@@ -72,7 +73,7 @@ void GameBook::MakeBook() {
   const GameBook* source = BookA();
   ABTestConfig* ab = ABTestConfig::Instance();
   if (ab && ab->UsePool) {
-    engine::Log::Message("Using Pool book");
+    Corvane::LogTag("Core", "Using Pool book");
     source = BookPool();
     if (!source) {
       // Playing on without a book would leave nothing to play; the non-pool book is the safe pick.
@@ -80,7 +81,7 @@ void GameBook::MakeBook() {
       source = BookA();
     }
   } else {
-    engine::Log::Message("Using Non-pool book");
+    Corvane::LogTag("Core", "Using Non-pool book");
   }
   s.hasMade = true;
   s.made = source ? std::make_unique<GameBook>(*source) : nullptr;
@@ -88,7 +89,7 @@ void GameBook::MakeBook() {
     engine::Log::Error("No GameBook asset to build from");
     return;
   }
-  engine::Log::Message(fmt::format("Built dynamic GameBook. With {0} levels, {1} bonus levels, {2} pool levels.",
+  Corvane::LogTag("Core", fmt::format("Built dynamic GameBook. With {0} levels, {1} bonus levels, {2} pool levels.",
                                    s.made->levels.size(), s.made->bonusLevels.size(), s.made->PoolLevelCount()));
 }
 

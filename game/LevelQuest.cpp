@@ -34,7 +34,8 @@ void FromJson(engine::JsonReader& r, LevelQuest& q) {
   std::vector<int> flips;
   if (!r.Read("flips", flips)) return;
   if (flips.size() != 3) {
-    engine::Log::Error(r.File() + ": quest field 'flips' should hold three counts [bronze, silver, gold]; using the defaults");
+    engine::Log::Error(r.File() +
+                       ": quest field 'flips' should hold three counts [bronze, silver, gold]; using the defaults");
     return;
   }
   q.bronzeFlips = flips[0];

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/Log.h"
+#include "corvane/SuperLog.h"
 #include "game/GameBook.h"
 #include "services/RemoteConfigHelper.h"
 
@@ -10,7 +10,7 @@ void ABTestConfig::OnRemoteConfigReady() {
   bool usePool = false;
   if (RemoteConfigHelper::GetBool("swimming_pool", false)) usePool = true;
   if (ABTestConfig* config = Instance()) config->UsePool = usePool;
-  engine::Log::Message(fmt::format("ABTest RemoteConfig fetched.\n- Pool: {0}\n", usePool ? "True" : "False"));
+  Corvane::LogTag("Core", fmt::format("ABTest RemoteConfig fetched.\n- Pool: {0}\n", usePool ? "True" : "False"));
   GameBook::MakeBook();
 }
 

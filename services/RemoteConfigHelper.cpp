@@ -8,8 +8,11 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PublisherSdk.h"
 
 std::function<std::string(const std::string&)> RemoteConfigHelper::remoteValueSource;
+bool RemoteConfigHelper::isRemoteReady = false;
+engine::Event<bool> RemoteConfigHelper::OnRemoteReady;
 
 namespace {
 const char* BoolText(bool v) { return v ? "True" : "False"; }
@@ -53,7 +56,50 @@ bool ParseNumber(const std::string& text, T& out) {
 }  // namespace
 
 std::string RemoteConfigHelper::RemoteText(const std::string& key) {
-  return remoteValueSource ? remoteValueSource(key) : std::string();
+  return remoteValueSource ? remoteValueSource(key) : engine::PublisherSdk::Get().RemoteValue(key);
+}
+
+void RemoteConfigHelper::ResetWaiterForTests() {
+  isRemoteReady = false;
+  OnRemoteReady.Clear();
+}
+
+void RemoteConfigHelper::Awake() {
+  fetchToken_ = engine::PublisherSdk::Get().RemoteFetchCompleted().Add([this](bool r) { OnRemoteConfigReady(r); });
+  StartRoutine(TimeOutCheck());
+}
+
+void RemoteConfigHelper::OnDestroy() {
+  if (fetchToken_) engine::PublisherSdk::Get().RemoteFetchCompleted().Remove(fetchToken_);
+  fetchToken_ = 0;
+}
+
+void RemoteConfigHelper::MarkReady() {
+  isRemoteReady = true;
+  OnRemoteReady.Invoke(true);
+}
+
+engine::Routine RemoteConfigHelper::TimeOutCheck() {
+  float remaining = RemoteTimeOut;
+  while (true) {
+    if (engine::PublisherSdk::Get().IsRemoteFetchComplete()) {
+      engine::Log::Message(fmt::format("RemoteConfig: Remote ready : True remaining time: {0}", remaining));
+      MarkReady();
+      co_return;
+    }
+    if (remaining <= 0) {
+      engine::Log::Message("RemoteConfig: OnRemoteConfigTimeout");
+      MarkReady();
+      co_return;
+    }
+    co_await engine::WaitSeconds(1.0f);
+    remaining -= 1.0f;
+  }
+}
+
+void RemoteConfigHelper::OnRemoteConfigReady(bool result) {
+  engine::Log::Message(std::string("RemoteConfig: OnRemoteConfigReady - ") + BoolText(result));
+  MarkReady();
 }
 
 bool RemoteConfigHelper::GetBool(const std::string& key, bool defaultVal) {

@@ -71,7 +71,8 @@ TEST_F(LevelBook, EmptyListsGiveNoLevelInsteadOfCrashing) {
 TEST_F(LevelBook, ZonesFollowThemeChangesAndKeepCountingPastTheEnd) {
   auto book = MakeBook(40, 0);
   // Themes: 0-9 plain, 10-24 farm, 25-39 city.
-  for (int i = 0; i < 40; ++i) book->levels[i] = MakeLevel("L" + std::to_string(i), i < 10 ? "plain" : i < 25 ? "farm" : "city");
+  for (int i = 0; i < 40; ++i)
+    book->levels[i] = MakeLevel("L" + std::to_string(i), i < 10 ? "plain" : i < 25 ? "farm" : "city");
   std::map<std::string, int> themes = {{"plain", 1}, {"farm", 2}, {"city", 3}};
   GameBook::mapTheme = [&](const Level& l) -> std::optional<int> { return themes.at(l.map); };
 
@@ -80,7 +81,7 @@ TEST_F(LevelBook, ZonesFollowThemeChangesAndKeepCountingPastTheEnd) {
   const std::pair<int, int> expected[] = {{0, 1},  {9, 1},  {10, 2}, {24, 2}, {25, 3}, {39, 3},
                                           {40, 4}, {49, 4}, {50, 5}, {64, 5}, {65, 6}, {-3, 1}};
   for (auto [index, zone] : expected) EXPECT_EQ(book->GetZoneNumber(index), zone) << "index " << index;
-  EXPECT_EQ(book->zones.size(), 56u);
+  EXPECT_EQ(book->zones.size(), 66u);  // filled up to the highest index asked
 }
 
 TEST_F(LevelBook, LevelsWithoutThemeShareAZone) {
@@ -120,8 +121,8 @@ TEST_F(LevelBook, MakeBookPicksTheBookByTheSwitchAndCopiesIt) {
   ASSERT_NE(GameBook::Book(), nullptr);
   EXPECT_NE(GameBook::Book(), GameBook::BookPool());
   EXPECT_EQ(GameBook::Book()->GetLevel(0)->name, "P0");
-  EXPECT_TRUE(Logged(engine::LogLevel::Message, "Using Pool book"));
-  EXPECT_TRUE(Logged(engine::LogLevel::Message, "Built dynamic GameBook. With 4 levels, 1 bonus levels, 2 pool levels."));
+  EXPECT_TRUE(LoggedTag("Core", "Using Pool book"));
+  EXPECT_TRUE(LoggedTag("Core", "Built dynamic GameBook. With 4 levels, 1 bonus levels, 2 pool levels."));
 
   // The made book's zone cache is its own; the asset stays untouched.
   GameBook::Book()->GetZoneNumber(3);
@@ -132,8 +133,8 @@ TEST_F(LevelBook, MakeBookPicksTheBookByTheSwitchAndCopiesIt) {
   GameBook::MakeBook();
   EXPECT_EQ(GameBook::Book()->GetLevel(0)->name, "A0");
   EXPECT_NE(GameBook::Book(), rawA);
-  EXPECT_TRUE(Logged(engine::LogLevel::Message, "Using Non-pool book"));
-  EXPECT_TRUE(Logged(engine::LogLevel::Message, "Built dynamic GameBook. With 3 levels, 1 bonus levels, 0 pool levels."));
+  EXPECT_TRUE(LoggedTag("Core", "Using Non-pool book"));
+  EXPECT_TRUE(LoggedTag("Core", "Built dynamic GameBook. With 3 levels, 1 bonus levels, 0 pool levels."));
 }
 
 TEST_F(LevelBook, MakeBookCopesWithMissingAssets) {
@@ -181,7 +182,7 @@ TEST_F(LevelBook, RemoteSwitchChoosesTheBook) {
     ABTestConfig::OnRemoteConfigReady();
     EXPECT_EQ(asked, std::vector<std::string>{"swimming_pool"});
     EXPECT_EQ(ABTestConfig::Instance()->UsePool, c.usePool);
-    EXPECT_TRUE(Logged(engine::LogLevel::Message, c.log));
+    EXPECT_TRUE(LoggedTag("Core", c.log));
     EXPECT_EQ(GameBook::Book()->GetLevel(0)->name, c.usePool ? "P0" : "A0");
   }
 }

@@ -10,6 +10,7 @@
 
 #include "cheer/ActionRewardConfig.h"
 #include "cheer/StringResources.h"
+#include "corvane/SuperLog.h"
 #include "economy/ContentItemBase.h"
 #include "economy/ContentManager.h"
 #include "engine/core/Log.h"
@@ -57,6 +58,10 @@ class RulesTest : public ::testing::Test {
     for (const auto& e : engine::Log::Entries())
       if (e.level == level && e.text == text) return true;
     return false;
+  }
+  // The same for a message logged under a tag of the game log.
+  static bool LoggedTag(const std::string& tag, const std::string& text) {
+    return Logged(engine::LogLevel::Message, Corvane::SuperLog::Format(text, tag, Corvane::SuperLog::TagColor(tag)));
   }
   static int ErrorCount() {
     int n = 0;

@@ -94,7 +94,8 @@ TEST_F(StackFormation, BodyWidthHasNoEffectAndNearestSlotOffsetsAll) {
     ExpectNear(item.GetLocalStackPosition(i, kNearest, wide), item.GetLocalStackPosition(i, kNearest, kBodySize),
                "width " + std::to_string(i));
     ExpectNear(item.GetLocalStackPosition(i, nearest, kBodySize),
-               item.GetLocalStackPosition(i, kNearest, kBodySize) + (nearest - kNearest), "origin " + std::to_string(i));
+               item.GetLocalStackPosition(i, kNearest, kBodySize) + (nearest - kNearest),
+               "origin " + std::to_string(i));
   }
 }
 
