@@ -96,6 +96,15 @@ void Engine::RunPendingStarts() {
 }
 
 template <class F>
+void Engine::ForEachSystem(F&& f) {
+  // A hook may create a system (GetSystem inserts), so walk a snapshot.
+  std::vector<EngineSystem*> snapshot;
+  snapshot.reserve(systems_.size());
+  for (auto& s : systems_) snapshot.push_back(s.get());
+  for (EngineSystem* s : snapshot) f(*s);
+}
+
+template <class F>
 void Engine::ForEachActive(F&& f) {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -109,7 +118,7 @@ void Engine::Step(float dt) {
   ++frameCount_;
   unscaledDeltaTime_ = dt;
   realTime_ += dt;
-  for (auto& s : systems_) s->FrameBegin();
+  ForEachSystem([](EngineSystem& s) { s.FrameBegin(); });
 
   deltaTime_ = std::min(dt, MaximumDeltaTime) * timeScale_;
   accumulator_ += deltaTime_;
@@ -128,7 +137,7 @@ void Engine::Step(float dt) {
     RunPendingStarts();
     ResumeRoutines(true);
     ForEachActive([](Component* c) { c->FixedUpdate(); });
-    for (auto& s : systems_) s->FixedStep(fdt);
+    ForEachSystem([fdt](EngineSystem& s) { s.FixedStep(fdt); });
     inFixedStep_ = false;
   }
   if (accumulator_ < 0) accumulator_ = 0;
@@ -137,10 +146,10 @@ void Engine::Step(float dt) {
 
   RunPendingStarts();
   ForEachActive([](Component* c) { c->Update(); });
-  for (auto& s : systems_) s->Update();
+  ForEachSystem([](EngineSystem& s) { s.Update(); });
   ResumeRoutines(false);
   ForEachActive([](Component* c) { c->LateUpdate(); });
-  for (auto& s : systems_) s->LateUpdate();
+  ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
   EndOfFrame();
 }
 
@@ -170,7 +179,7 @@ void Engine::LoadSceneAsync(const std::string& name) {
 }
 
 void Engine::DoSceneLoad(const std::string& name) {
-  for (auto& s : systems_) s->SceneUnloading(*activeScene_);
+  ForEachSystem([this](EngineSystem& s) { s.SceneUnloading(*activeScene_); });
   DestroyAllIn(*activeScene_);
   // The old scene's objects sit in the graveyard; its (now empty) container can go.
   activeScene_ = std::make_unique<Scene>(name);
@@ -275,7 +284,7 @@ void Engine::EndOfFrame() {
     name.swap(pendingScene_);
     DoSceneLoad(name);
   }
-  for (auto& s : systems_) s->FrameEnd();
+  ForEachSystem([](EngineSystem& s) { s.FrameEnd(); });
   routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
                                  [](const std::shared_ptr<RoutineState>& s) { return s->done || s->stopped; }),
                   routines_.end());

@@ -145,6 +145,8 @@ class Engine {
   void RunPendingStarts();
   template <class F>
   void ForEachActive(F&& f);
+  template <class F>
+  void ForEachSystem(F&& f);
   void ResumeRoutines(bool fixedStep);
   void Resume(const std::shared_ptr<RoutineState>& s);
   bool WaitSatisfied(const WaitSpec& w, bool fixedStep) const;

@@ -1,0 +1,38 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+std::atomic<unsigned long long> gNextClipId{1};
+}
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples)
+    : name_(std::move(name)), samples_(std::move(samples)), id_(gNextClipId++) {}
+
+float AudioClip::Peak() const {
+  float p = 0;
+  for (float s : samples_) p = std::max(p, std::fabs(s));
+  return p;
+}
+
+float AudioClip::Rms() const {
+  if (samples_.empty()) return 0;
+  double sum = 0;
+  for (float s : samples_) sum += static_cast<double>(s) * s;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
+}
+
+std::vector<int16_t> AudioClip::ToInt16() const {
+  std::vector<int16_t> out(samples_.size());
+  for (size_t i = 0; i < samples_.size(); ++i) {
+    float s = std::clamp(samples_[i], -1.0f, 1.0f);
+    out[i] = static_cast<int16_t>(std::lround(s * 32767.0f));
+  }
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/audio/sdl/SdlMixerBackend.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kEffectTag = 1;
+int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+SdlMixerBackend::~SdlMixerBackend() { Close(); }
+
+bool SdlMixerBackend::Open() {
+  if (open_) return true;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      error_ = std::string("no audio: ") + SDL_GetError();
+      Log::Warning("Audio is off (" + error_ + "); sounds are recorded but not heard");
+      return false;
+    }
+    ownsAudio_ = true;
+  }
+  if (Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    error_ = std::string("cannot open the audio device: ") + Mix_GetError();
+    Log::Warning("Audio is off (" + error_ + "); sounds are recorded but not heard");
+    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsAudio_ = false;
+    return false;
+  }
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency_, &format, &channels_);
+  if (format != AUDIO_S16SYS || channels_ < 1 || frequency_ <= 0) {
+    error_ = "unexpected audio format";
+    Log::Warning("Audio is off (" + error_ + ")");
+    Mix_CloseAudio();
+    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ownsAudio_ = false;
+    return false;
+  }
+  Mix_AllocateChannels(SourceChannels + EffectChannels);
+  Mix_ReserveChannels(SourceChannels);
+  Mix_GroupChannels(SourceChannels, SourceChannels + EffectChannels - 1, kEffectTag);
+  open_ = true;
+  error_.clear();
+  Log::Message("Audio: " + Description());
+  return true;
+}
+
+void SdlMixerBackend::Close() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  for (auto& [id, c] : chunks_)
+    if (c.chunk) Mix_FreeChunk(c.chunk);
+  chunks_.clear();
+  sourceChannel_.clear();
+  Mix_CloseAudio();
+  if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ownsAudio_ = false;
+  open_ = false;
+}
+
+std::string SdlMixerBackend::Description() const {
+  if (!open_) return "closed";
+  return std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels";
+}
+
+Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
+  auto it = chunks_.find(clip.Id());
+  if (it != chunks_.end()) return it->second.chunk;
+  const std::vector<float>& src = clip.Samples();
+  Converted c;
+  if (!src.empty()) {
+    // Linear resampling to the device rate, the mono signal copied to every channel.
+    double step = static_cast<double>(AudioClip::SampleRate) / frequency_;
+    size_t frames = static_cast<size_t>(std::floor(static_cast<double>(src.size() - 1) / step)) + 1;
+    c.pcm.resize(frames * static_cast<size_t>(channels_));
+    for (size_t f = 0; f < frames; ++f) {
+      double pos = static_cast<double>(f) * step;
+      size_t i = static_cast<size_t>(pos);
+      double frac = pos - static_cast<double>(i);
+      float a = src[std::min(i, src.size() - 1)], b = src[std::min(i + 1, src.size() - 1)];
+      float v = std::clamp(static_cast<float>(a + (b - a) * frac), -1.0f, 1.0f);
+      auto s = static_cast<int16_t>(std::lround(v * 32767.0f));
+      for (int ch = 0; ch < channels_; ++ch) c.pcm[f * static_cast<size_t>(channels_) + static_cast<size_t>(ch)] = s;
+    }
+    // The chunk points into our buffer; freeing the chunk leaves the buffer to us.
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
+                                static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
+  }
+  Mix_Chunk* chunk = c.chunk;
+  chunks_.emplace(clip.Id(), std::move(c));
+  return chunk;
+}
+
+int SdlMixerBackend::ChannelForSource(unsigned long long sourceId) {
+  auto it = sourceChannel_.find(sourceId);
+  if (it != sourceChannel_.end()) return it->second;
+  for (int ch = 0; ch < SourceChannels; ++ch) {
+    bool used = false;
+    for (auto& [id, c] : sourceChannel_) used = used || c == ch;
+    if (!used) {
+      sourceChannel_[sourceId] = ch;
+      return ch;
+    }
+  }
+  return -1;
+}
+
+void SdlMixerBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
+  if (!open_ || !clip) return;
+  Mix_Chunk* chunk = ChunkFor(*clip);
+  if (!chunk) return;
+  int ch = Mix_GroupAvailable(kEffectTag);
+  if (ch < 0) ch = Mix_GroupOldest(kEffectTag);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  Mix_Volume(ch, MixVolume(volume));
+  Mix_PlayChannel(ch, chunk, 0);
+}
+
+void SdlMixerBackend::PlayOnSource(unsigned long long sourceId, const std::shared_ptr<const AudioClip>& clip,
+                                   float volume, bool loop) {
+  if (!open_ || !clip) return;
+  Mix_Chunk* chunk = ChunkFor(*clip);
+  int ch = ChannelForSource(sourceId);
+  if (!chunk || ch < 0) return;
+  Mix_HaltChannel(ch);
+  Mix_Volume(ch, MixVolume(volume));
+  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+}
+
+void SdlMixerBackend::SetSourceVolume(unsigned long long sourceId, float volume) {
+  if (!open_) return;
+  auto it = sourceChannel_.find(sourceId);
+  if (it != sourceChannel_.end()) Mix_Volume(it->second, MixVolume(volume));
+}
+
+void SdlMixerBackend::StopSource(unsigned long long sourceId) {
+  if (!open_) return;
+  auto it = sourceChannel_.find(sourceId);
+  if (it == sourceChannel_.end()) return;
+  Mix_HaltChannel(it->second);
+  sourceChannel_.erase(it);
+}
+
+void SdlMixerBackend::StopAll() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  sourceChannel_.clear();
+}
+
+}  // namespace engine
