@@ -47,12 +47,20 @@ TEST(StoreDurability, NothingReturnedIsLostWhenTheWriterIsKilled) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 rng(seed);
-  std::uniform_int_distribution<int> delayUs(0, 25000);
+  std::uniform_int_distribution<int> writesBeforeKill(0, 40);
+  std::uniform_int_distribution<int> delayUs(0, 2000);
 
   std::vector<int64_t> reported;  // every write any child reported, in order
-  int64_t next = 0;
-  // Start one step before the first write of each key, where the key is still missing.
+  int64_t next = 0;               // the first write number of the next child
+  // One step before the first write of each overwritten key, where the key is still missing.
   int64_t maxCoin = -4, maxSound = -1;
+  auto take = [&](int64_t n) {
+    reported.push_back(n);
+    if (n % 4 == 0) maxCoin = n;
+    if (n % 4 == 3) maxSound = n;
+    next = n + 2;  // n + 1 may or may not have been written; never reuse it
+  };
+
   const int rounds = 60;
   for (int round = 0; round < rounds; ++round) {
     int fds[2];
@@ -64,36 +72,29 @@ TEST(StoreDurability, NothingReturnedIsLostWhenTheWriterIsKilled) {
       WriterChild(dir.Path(), next, fds[1]);
     }
     close(fds[1]);
-    // Some kills land while the child is still opening the database, most in the middle of writes.
+    // Let the child get some writes done (none at all in some rounds, so that kills also land while it
+    // opens the database), then kill it at a random moment among the following ones.
+    int64_t n;
+    for (int k = writesBeforeKill(rng); k > 0 && read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n); --k)
+      take(n);
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: " << status;
-
     // The pipe keeps what the child wrote before it died.
-    int64_t n;
-    while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) {
-      reported.push_back(n);
-      if (n % 4 == 0) maxCoin = n;
-      if (n % 4 == 3) maxSound = n;
-      next = n + 2;  // n + 1 may or may not have been written; never reuse it
-    }
+    while (read(fds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) take(n);
     close(fds[0]);
 
     auto s = KeyValueStore::Open(dir.Path());
     ASSERT_TRUE(s->IsPersistent());
     for (int64_t r : reported) {
-      switch (r % 4) {
-        case 1:
-          ASSERT_EQ(s->GetFloat("PROGRESS_" + std::to_string(r), -1.0f), static_cast<float>(r) * 0.25f)
-              << "write " << r << " lost after round " << round;
-          break;
-        case 2:
-          ASSERT_EQ(s->GetString("LEVEL_STACKED_" + std::to_string(r)), "1,3," + std::to_string(r))
-              << "write " << r << " lost after round " << round;
-          break;
-        default: break;
+      if (r % 4 == 1) {
+        ASSERT_EQ(s->GetFloat("PROGRESS_" + std::to_string(r), -1.0f), static_cast<float>(r) * 0.25f)
+            << "write " << r << " lost after round " << round;
+      } else if (r % 4 == 2) {
+        ASSERT_EQ(s->GetString("LEVEL_STACKED_" + std::to_string(r)), "1,3," + std::to_string(r))
+            << "write " << r << " lost after round " << round;
       }
     }
     // Overwritten keys hold the last reported value, or a later one from a write in flight at the kill
@@ -108,8 +109,8 @@ TEST(StoreDurability, NothingReturnedIsLostWhenTheWriterIsKilled) {
   // A kill never makes the database look damaged.
   for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
     EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
-  // The run really exercised the store: kills fell among many writes.
-  EXPECT_GE(reported.size(), 200u);
+  // About 20 writes per round are waited for before the kill, so the run cannot pass on nothing.
+  EXPECT_GE(reported.size(), 500u);
   std::cout << rounds << " kills, " << reported.size() << " reported writes checked\n";
 }
 
