@@ -1,0 +1,262 @@
+#include "app/Bot.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "cheer/Cheerleader.h"
+#include "game/CheerStatus.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "game/GameController.h"
+#include "game/LevelRoot.h"
+#include "services/AppHelper.h"
+#include "ui/AskNotiPopup.h"
+#include "ui/DailyCoinPopup.h"
+#include "ui/GameUI.h"
+#include "ui/GameWonBonusUI.h"
+#include "ui/GameWonUI.h"
+#include "ui/PauseUI.h"
+#include "ui/PopupManager.h"
+#include "ui/ShopMain.h"
+#include "ui/SkipPopup.h"
+#include "ui/StackResult.h"
+#include "ui/TomorrowCoinPopup.h"
+#include "ui/UIController.h"
+
+namespace {
+
+Corvane::PopupManager* Popups() {
+  UIController* ui = UIController::Current();
+  return ui ? ui->popupManager.Get() : nullptr;
+}
+
+template <class T>
+T* TopPopup() {
+  Corvane::PopupManager* m = Popups();
+  return m ? dynamic_cast<T*>(m->CurrentPopup()) : nullptr;
+}
+
+StackResult* Banner() {
+  GameUI* ui = GameUI::Current();
+  return ui ? ui->stackResult.Get() : nullptr;
+}
+
+}  // namespace
+
+std::string PlayerAction::ToText() const {
+  char buf[96];
+  switch (kind) {
+    case Kind::FingerDown: std::snprintf(buf, sizeof buf, "down %d %.1f %.1f", finger, x, y); return buf;
+    case Kind::FingerUp: std::snprintf(buf, sizeof buf, "up %d", finger); return buf;
+    case Kind::Press: return "press " + button;
+  }
+  return "";
+}
+
+std::optional<PlayerAction> PlayerAction::Parse(const std::string& text) {
+  std::istringstream in(text);
+  std::string word;
+  if (!(in >> word)) return std::nullopt;
+  PlayerAction a;
+  if (word == "down") {
+    a.kind = Kind::FingerDown;
+    if (!(in >> a.finger >> a.x >> a.y)) return std::nullopt;
+  } else if (word == "up") {
+    a.kind = Kind::FingerUp;
+    if (!(in >> a.finger)) return std::nullopt;
+  } else if (word == "press") {
+    a.kind = Kind::Press;
+    if (!(in >> a.button)) return std::nullopt;
+  } else {
+    return std::nullopt;
+  }
+  std::string rest;
+  if (in >> rest) return std::nullopt;
+  return a;
+}
+
+std::optional<Bot::Kind> Bot::ParseKind(const std::string& name) {
+  if (name == "gold") return Kind::Gold;
+  if (name == "silver") return Kind::Silver;
+  if (name == "bronze") return Kind::Bronze;
+  if (name == "crash") return Kind::Crash;
+  if (name == "idle") return Kind::Idle;
+  return std::nullopt;
+}
+
+std::unique_ptr<Bot> Bot::Make(Kind kind, unsigned long long seed) { return std::make_unique<SimpleBot>(kind, seed); }
+
+std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers) {
+  if (PauseUI* pause = PauseUI::Current(); pause && pause->IsShown() && !pause->IsResuming()) return "pause.resume";
+  if (TopPopup<AskNotiPopup>()) return std::string("noti.yes");
+  if (auto* daily = TopPopup<DailyCoinPopup>(); daily && !daily->Claimed()) return std::string("daily.claim");
+  if (TopPopup<TomorrowCoinPopup>()) return std::string("tomorrow.close");
+  if (auto* skip = TopPopup<SkipPopup>(); skip && !skip->pressedAds()) {
+    if (acceptOffers && skip->IsOffering()) return std::string("skip.watch");
+    return std::string("skip.restart");
+  }
+  if (StackResult* banner = Banner(); banner && banner->IsContinueAvailable()) return std::string("stack.continue");
+  if (ShopMain* shop = ShopMain::Current(); shop && shop->IsShown()) {
+    GameController* gc = GameController::Current();
+    if (gc && gc->isShopping && !gc->isShoppingTransition) return std::string("shop.back");
+  }
+  if (GameWonUI* won = GameWonUI::Current(); won && won->IsShown()) {
+    if (won->IsOffering()) return std::string(acceptOffers ? "won.watch" : "won.decline");
+    if (won->IsContinueAvailable()) return std::string("won.continue");
+  }
+  if (GameWonBonusUI* bonus = GameWonBonusUI::Current(); bonus && bonus->IsShown()) {
+    if (bonus->IsOffering()) return std::string(acceptOffers ? "bonus.watch" : "bonus.decline");
+    if (bonus->IsContinueAvailable()) return std::string("bonus.continue");
+  }
+  return std::nullopt;
+}
+
+bool Bot::Apply(const PlayerAction& a) {
+  engine::InputSystem& input = engine::Input::System();
+  switch (a.kind) {
+    case PlayerAction::Kind::FingerDown: input.InjectFingerDown(a.finger, engine::Vector2(a.x, a.y)); return true;
+    case PlayerAction::Kind::FingerUp: input.InjectFingerUp(a.finger); return true;
+    case PlayerAction::Kind::Press: break;
+  }
+  const std::string& b = a.button;
+  if (b == "back") {
+    input.InjectKey(engine::Key::Escape, true);
+    input.InjectKey(engine::Key::Escape, false);
+    return true;
+  }
+  if (b == "pause.resume") {
+    PauseUI* p = PauseUI::Current();
+    if (!p || !p->IsShown()) return false;
+    p->OnResumePressed();
+    return true;
+  }
+  if (b == "noti.yes" || b == "noti.no") {
+    auto* p = TopPopup<AskNotiPopup>();
+    if (!p) return false;
+    b == "noti.yes" ? p->OnYesPressed() : p->OnNoPressed();
+    return true;
+  }
+  if (b == "daily.claim") {
+    auto* p = TopPopup<DailyCoinPopup>();
+    if (!p || p->Claimed()) return false;
+    p->OnClaimPressed();
+    return true;
+  }
+  if (b == "tomorrow.close") {
+    auto* p = TopPopup<TomorrowCoinPopup>();
+    if (!p) return false;
+    p->OnClosePressed();
+    return true;
+  }
+  if (b == "skip.restart" || b == "skip.watch" || b == "skip.decline") {
+    auto* p = TopPopup<SkipPopup>();
+    if (!p) return false;
+    if (b == "skip.restart") p->OnRestartPressed();
+    if (b == "skip.watch") p->OnAdsPressed();
+    if (b == "skip.decline") p->OnAdsDeclined();
+    return true;
+  }
+  if (b == "shop.back") {
+    ShopMain* shop = ShopMain::Current();
+    if (!shop || !shop->IsShown()) return false;
+    shop->OnBackPressed();
+    return true;
+  }
+  if (b == "stack.continue") {
+    StackResult* s = Banner();
+    if (!s || !s->IsContinueAvailable()) return false;
+    s->OnContinuePressed();
+    return true;
+  }
+  if (b.rfind("won.", 0) == 0) {
+    GameWonUI* w = GameWonUI::Current();
+    if (!w || !w->IsShown()) return false;
+    if (b == "won.continue") w->OnContinuePressed();
+    if (b == "won.restart") w->OnRestartPressed();
+    if (b == "won.watch") w->OnAdsPressed();
+    if (b == "won.decline") w->OnAdsSkipped();
+    return true;
+  }
+  if (b.rfind("bonus.", 0) == 0) {
+    GameWonBonusUI* w = GameWonBonusUI::Current();
+    if (!w || !w->IsShown()) return false;
+    if (b == "bonus.continue") w->OnContinuePressed();
+    if (b == "bonus.watch") w->OnAdsPressed();
+    if (b == "bonus.decline") w->OnAdsSkipped();
+    return true;
+  }
+  return false;
+}
+
+SimpleBot::SimpleBot(Kind kind, unsigned long long seed) : kind_(kind), seed_(seed) {}
+
+int SimpleBot::HoldFrames(Kind kind) {
+  switch (kind) {
+    case Kind::Gold: return 60;
+    case Kind::Silver: return 42;
+    case Kind::Bronze: return 24;
+    case Kind::Crash: return 600;
+    case Kind::Idle: return 0;
+  }
+  return 0;
+}
+
+void SimpleBot::BeforeFrame(unsigned long long /*frame*/) {
+  if (kind_ == Kind::Idle) return;
+  if (buttonCooldown_ > 0) {
+    --buttonCooldown_;
+  } else if (auto button = FirstPressableButton(false)) {
+    PlayerAction a;
+    a.kind = PlayerAction::Kind::Press;
+    a.button = *button;
+    Do(a);
+    buttonCooldown_ = 12;
+    return;
+  }
+
+  GameController* gc = GameController::Current();
+  LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
+  Cheerleader* cheer = root ? root->currentCheerleader.Get() : nullptr;
+  if (!cheer || cheer != cheer_) {
+    // A new run (or none): start over, lifting a finger that is still down.
+    if (phase_ == 1 || phase_ == 2) Do({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+    phase_ = 0;
+    frames_ = 0;
+    cheer_ = cheer;
+    if (!cheer) return;
+  }
+  ++frames_;
+  switch (phase_) {
+    case 0: {
+      Corvane::PopupManager* popups = Popups();
+      const bool popupOpen = popups && popups->CurrentPopup();
+      if (gc->gameState != GameController::State::Playing || gc->isShopping || gc->isShoppingTransition ||
+          popupOpen || cheer->hasBegun || !cheer->isReadyToBegin)
+        return;
+      Do({PlayerAction::Kind::FingerDown, 0, 540, 960, ""});
+      phase_ = 1;
+      frames_ = 0;
+      return;
+    }
+    case 1:
+      if (frames_ == 1) Do({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+      if (frames_ >= 10 && !cheer->hasBegun) {  // the tap did not start her: try again
+        phase_ = 0;
+        return;
+      }
+      // Hold once she has taken off into her flip.
+      if (cheer->hasBegun && CheerStatus::StateOf(cheer) == CheerRig::State::Flipping && frames_ >= RunUpFrames) {
+        Do({PlayerAction::Kind::FingerDown, 0, 540, 960, ""});
+        phase_ = 2;
+        frames_ = 0;
+      }
+      return;
+    case 2:
+      if (frames_ >= HoldFrames(kind_) || CheerStatus::IsStacked(cheer) || CheerStatus::IsFallen(cheer) || cheer->hasCrashed) {
+        Do({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+        phase_ = 3;
+      }
+      return;
+    default: return;
+  }
+}

@@ -1,0 +1,28 @@
+#include "engine/platform/HapticsService.h"
+
+#include "engine/platform/LocalHapticsService.h"
+
+namespace engine {
+
+namespace {
+HapticsService* gInstance = nullptr;
+}
+
+std::string HapticPatternName(HapticPattern p) {
+  switch (p) {
+    case HapticPattern::LightImpact: return "LightImpact";
+    case HapticPattern::MediumImpact: return "MediumImpact";
+    case HapticPattern::Success: return "Success";
+    case HapticPattern::Failure: return "Failure";
+  }
+  return "Unknown";
+}
+
+HapticsService& HapticsService::Get() {
+  static LocalHapticsService fallback;
+  return gInstance ? *gInstance : fallback;
+}
+
+void HapticsService::SetInstance(HapticsService* service) { gInstance = service; }
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "services/PublishingConfig.h"
+
+#include <cctype>
+
+namespace {
+bool IsAppLovinKey(const std::string& s) {
+  if (s.size() != 86) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+  return true;
+}
+bool IsAppsFlyerKey(const std::string& s) {
+  if (s.size() != 22) return false;
+  for (char c : s)
+    if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+}  // namespace
+
+bool PublishingConfig::AdsEnabled() {
+  const PublishingConfig* c = Instance();
+  return c ? c->adsEnabled : true;
+}
+
+std::string PublishingConfig::Validate() const {
+  std::string out;
+  auto add = [&](const char* m) {
+    if (!out.empty()) out += ",\n";
+    out += m;
+  };
+  if (googleAppPackageName.empty() || googleAppPackageName.find('?') != std::string::npos)
+    add("NULL GOOGLE APP PACKAGE NAME");
+  if (!IsAppsFlyerKey(appsFlyerDevKey)) add("NULL APPSFLYER KEY");
+  if (!IsAppLovinKey(appLovinKey)) add("NULL APPLOVIN KEY");
+  return out;
+}
+
+void FromJson(engine::JsonReader& r, PublishingConfig& c) {
+  r.Read("googleAppPackageName", c.googleAppPackageName);
+  r.Read("appleAppId", c.appleAppId);
+  r.Read("appleAppBundleId", c.appleAppBundleId);
+  r.Read("adsEnabled", c.adsEnabled);
+  r.Read("interstitialEnabled", c.interstitialEnabled);
+  r.Read("interstitialInterval", c.interstitialInterval);
+  r.Read("interstitialIntervalPostRewarded", c.interstitialIntervalPostRewarded);
+  r.Read("appLovinKey", c.appLovinKey);
+  r.Read("appsFlyerDevKey", c.appsFlyerDevKey);
+}

@@ -1,0 +1,5 @@
+#include "services/RemoteConfigCore.h"
+
+#include "corvane/SuperLog.h"
+
+void RemoteConfigCore::Init() { Corvane::LogTag("Core", "Init RemoteConfigs..."); }

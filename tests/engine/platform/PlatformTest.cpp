@@ -1,0 +1,247 @@
+// The local platform services: the publisher SDK's callback contract, remote fetch, analytics
+// records; the persisted notification schedule; local date arithmetic.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/LocalDateTime.h"
+#include "engine/platform/LocalNotificationService.h"
+#include "engine/platform/LocalPublisherSdk.h"
+
+namespace fs = std::filesystem;
+using engine::LocalDateTime;
+using engine::LocalPublisherSdk;
+
+namespace {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    path_ = fs::temp_directory_path() / ("tumblora-platform-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(counter_++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+  static inline int counter_ = 0;
+};
+
+class Sdk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    eng = std::make_unique<engine::Engine>();
+    sdk = std::make_unique<LocalPublisherSdk>();
+    engine::PublisherSdk::SetInstance(sdk.get());
+  }
+  void TearDown() override {
+    engine::PublisherSdk::SetInstance(nullptr);
+    eng.reset();
+    engine::Log::SetEcho(true);
+  }
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) eng->Step(1.0f / 60.0f);
+  }
+  std::unique_ptr<engine::Engine> eng;
+  std::unique_ptr<LocalPublisherSdk> sdk;
+};
+
+}  // namespace
+
+TEST_F(Sdk, EveryShowAnswersExactlyOnceOnALaterFrame) {
+  struct Case {
+    bool fill;
+    bool watched;
+    bool expectReward;
+  };
+  for (Case c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    sdk->GetSettings().interstitialFill = c.fill;
+    sdk->GetSettings().rewardedFill = c.fill;
+    sdk->GetSettings().rewardedInterstitialFill = c.fill;
+    sdk->GetSettings().rewardedWatched = c.watched;
+    int inter = 0, rewarded = 0, rewardedInter = 0;
+    bool reward = !c.expectReward, interReward = !c.expectReward;
+    bool hadRevenue = false;
+    sdk->ShowInterstitial("fail", [&] { ++inter; });
+    sdk->ShowRewarded("Skip", [&](bool r) {
+      ++rewarded;
+      reward = r;
+    });
+    sdk->ShowRewardedInterstitial("MultiplyCoin_Normal-rvInter",
+                                  [&](bool r, const std::optional<nlohmann::json>& rev) {
+                                    ++rewardedInter;
+                                    interReward = r;
+                                    hadRevenue = rev.has_value();
+                                  },
+                                  true);
+    EXPECT_EQ(inter + rewarded + rewardedInter, 0) << "never within the call";
+    Step();
+    EXPECT_EQ(inter, 1);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(rewardedInter, 1);
+    EXPECT_EQ(reward, c.expectReward);
+    EXPECT_EQ(interReward, c.expectReward);
+    EXPECT_EQ(hadRevenue, c.fill);
+    Step(5);
+    EXPECT_EQ(inter + rewarded + rewardedInter, 3) << "and only once";
+  }
+  EXPECT_EQ(sdk->InterstitialRequests().size(), 3u);
+  EXPECT_EQ(sdk->PendingCallbacks(), 0u);
+}
+
+TEST_F(Sdk, AdOnScreenForItsLengthPausesTheMusic) {
+  sdk->GetSettings().adSeconds = 0.5f;
+  std::vector<bool> music;
+  sdk->PauseGameMusicEvent().Add([&](bool pause) { music.push_back(pause); });
+  bool done = false;
+  sdk->ShowInterstitial("postLevel", [&] { done = true; });
+  EXPECT_EQ(music, std::vector<bool>{true});
+  Step(29);
+  EXPECT_FALSE(done);
+  Step(2);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(music, (std::vector<bool>{true, false}));
+  sdk->GetSettings().interstitialFill = false;
+  sdk->ShowInterstitial("postLevel", nullptr);
+  Step(40);
+  EXPECT_EQ(music.size(), 2u) << "no ad shown, no pause";
+}
+
+TEST_F(Sdk, RemoteFetchCompletesAfterItsDelayOrNever) {
+  sdk->SetRemoteValue("swimming_pool", "true");
+  sdk->GetSettings().fetchDelaySeconds = 0.5f;
+  int events = 0;
+  sdk->RemoteFetchCompleted().Add([&](bool ok) {
+    EXPECT_TRUE(ok);
+    ++events;
+  });
+  Step(10);
+  EXPECT_FALSE(sdk->IsRemoteFetchComplete()) << "the fetch starts with Setup";
+  sdk->Setup();
+  Step(29);
+  EXPECT_FALSE(sdk->IsRemoteFetchComplete());
+  EXPECT_EQ(sdk->RemoteValue("swimming_pool"), "") << "values arrive with the fetch";
+  Step(2);
+  EXPECT_TRUE(sdk->IsRemoteFetchComplete());
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(sdk->RemoteValue("swimming_pool"), "true");
+  EXPECT_EQ(sdk->RemoteValue("missing"), "");
+  Step(60);
+  EXPECT_EQ(events, 1);
+
+  LocalPublisherSdk offline;
+  offline.GetSettings().fetchDelaySeconds = -1;
+  engine::PublisherSdk::SetInstance(&offline);
+  offline.Setup();
+  Step(600);
+  EXPECT_FALSE(offline.IsRemoteFetchComplete());
+  engine::PublisherSdk::SetInstance(sdk.get());
+}
+
+TEST_F(Sdk, RemoteValuesFileAndAnalyticsLog) {
+  TempFolder dir;
+  {
+    std::ofstream(dir.File("remote.json")) << R"({"swimming_pool": true, "n": 3, "s": "x"})";
+    std::ofstream(dir.File("bad.json")) << "{ nope";
+  }
+  std::string error;
+  EXPECT_TRUE(sdk->LoadRemoteValues(dir.File("none.json"), &error)) << "a missing file loads nothing";
+  ASSERT_TRUE(sdk->LoadRemoteValues(dir.File("remote.json"), &error)) << error;
+  EXPECT_FALSE(sdk->LoadRemoteValues(dir.File("bad.json"), &error));
+  EXPECT_NE(error.find("bad.json"), std::string::npos);
+  sdk->CompleteFetch();
+  EXPECT_EQ(sdk->RemoteValue("swimming_pool"), "true");
+  EXPECT_EQ(sdk->RemoteValue("n"), "3");
+  EXPECT_EQ(sdk->RemoteValue("s"), "x");
+
+  sdk->SetAnalyticsFile(dir.File("analytics.jsonl"));
+  sdk->MissionStarted(4, {{"missionName", "4"}, {"online", 1}});
+  sdk->LogEvent("rvClicked", {{"adReady", 1}, {"awardName", "skip"}}, 4, false, false);
+  ASSERT_EQ(sdk->Analytics().size(), 2u);
+  std::ifstream in(dir.File("analytics.jsonl"));
+  std::string line1, line2;
+  ASSERT_TRUE(std::getline(in, line1));
+  ASSERT_TRUE(std::getline(in, line2));
+  EXPECT_EQ(line1, R"({"kind":"missionStarted","level":4,"params":{"missionName":"4","online":1}})");
+  EXPECT_EQ(line2, R"({"kind":"log","name":"rvClicked","params":{"adReady":1,"awardName":"skip"},"targetMask":4})");
+}
+
+TEST(Notifications, ScheduleSurvivesARestart) {
+  TempFolder dir;
+  engine::Log::SetEcho(false);
+  engine::LocalNotification n;
+  n.id = 137;
+  n.channel = "generic";
+  n.text = "Your daily coin is ready!";
+  n.fireTime = {2024, 5, 2, 19, 42, 0.0};
+  {
+    engine::LocalNotificationService s(dir.File("notifications.json"));
+    std::string error;
+    EXPECT_TRUE(s.Send(n, &error));
+    n.id = 123;
+    n.fireTime = {2024, 5, 4, 20, 0, 0.0};
+    EXPECT_TRUE(s.Send(n, &error));
+    n.fireTime = {2024, 5, 4, 21, 0, 0.0};
+    EXPECT_TRUE(s.Send(n, &error)) << "the same identifier replaces the planned one";
+    EXPECT_EQ(s.Scheduled().size(), 2u);
+  }
+  engine::LocalNotificationService again(dir.File("notifications.json"));
+  auto planned = again.Scheduled();
+  ASSERT_EQ(planned.size(), 2u);
+  EXPECT_EQ(planned[0].id, 137);
+  EXPECT_EQ(planned[1].fireTime.ToString(), "2024-05-04 21:00:00");
+  int received = 0;
+  again.NotificationReceived().Add([&](const engine::LocalNotification& r) {
+    EXPECT_EQ(r.id, 137);
+    ++received;
+  });
+  again.Deliver({2024, 5, 3, 0, 0, 0.0});
+  EXPECT_EQ(received, 1);
+  EXPECT_EQ(again.Displayed().size(), 1u);
+  again.CancelAll();
+  EXPECT_TRUE(engine::LocalNotificationService(dir.File("notifications.json")).Scheduled().empty());
+
+  std::ofstream(dir.File("damaged.json")) << "[1,";
+  EXPECT_TRUE(engine::LocalNotificationService(dir.File("damaged.json")).Scheduled().empty());
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "damaged"));
+  engine::Log::SetEcho(true);
+}
+
+TEST(LocalDateTimeTest, CalendarArithmetic) {
+  struct Case {
+    LocalDateTime from;
+    double days;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{2024, 2, 28, 12, 0, 0.0}, 1, "2024-02-29 12:00:00"},
+      {{2023, 2, 28, 12, 0, 0.0}, 1, "2023-03-01 12:00:00"},
+      {{2024, 12, 31, 23, 59, 0.0}, 1.0 / 1440.0, "2025-01-01 00:00:00"},
+      {{2019, 1, 1, 0, 0, 0.0}, -1, "2018-12-31 00:00:00"},
+      {{2024, 5, 1, 20, 0, 0.0}, 7, "2024-05-08 20:00:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.from.AddDays(c.days).ToString(), c.expected);
+  LocalDateTime t{2024, 5, 1, 20, 0, 0.0};
+  EXPECT_EQ(t.AddHours(-0.5).ToString(), "2024-05-01 19:30:00");
+  EXPECT_EQ(t.Date().ToString(), "2024-05-01 00:00:00");
+  EXPECT_EQ(LocalDateTime::FromWallSeconds(t.WallSeconds()).ToString(), t.ToString());
+  auto parsed = LocalDateTime::Parse("2024-05-01 19:42:00");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->ShortTime(), "19:42");
+  EXPECT_FALSE(LocalDateTime::Parse("2024-13-01 19:42:00"));
+  EXPECT_FALSE(LocalDateTime::Parse("2024-05-01 19:42:00 extra"));
+  EXPECT_EQ(LocalDateTime::DaysFromCivil(1970, 1, 1), 0);
+}

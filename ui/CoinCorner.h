@@ -1,0 +1,40 @@
+#pragma once
+// The coin counter: shows a display value that counts toward its target at runSpeed coins per
+// second, never longer than maxRunTime; the text is the display rounded half to even.
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace Corvane {
+
+class CoinCorner : public engine::Component {
+ public:
+  engine::Ref<engine::Text> coinText;
+  float runSpeed = 20.0f;
+  float maxRunTime = 1.5f;
+
+  // Stops the count; target and display = the value given, else the stored balance.
+  void ResetValue(std::optional<int> overrideValue = std::nullopt);
+  void ShiftCoin(int delta);
+  bool IsRunning() const;
+
+  float TargetCoin() const { return targetCoin_; }
+  float DisplayCoin() const { return displayCoin_; }
+  // The number the counter shows now.
+  int DisplayedValue() const;
+  // Seconds a count from `from` to `to` takes.
+  float RunTime(float from, float to) const;
+
+ private:
+  void SetDisplay(float v);
+  float targetCoin_ = 0;
+  float displayCoin_ = 0;
+};
+
+}  // namespace Corvane

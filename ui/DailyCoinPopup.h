@@ -1,0 +1,41 @@
+#pragma once
+// Shown when the daily coin has been paid (the coins are already in the balance). Claiming flies
+// coins into the counter and closes the popup.
+#include <optional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "ui/PopupBase.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+class DailyCoinPopup : public Corvane::PopupBase {
+ public:
+  engine::Ref<engine::Text> titleText;
+  engine::Ref<engine::Text> valueText;
+  engine::Ref<engine::Button> claimBtn;
+
+  void OnShowing() override;
+  void OnHidden() override;
+  void SetTitle(const std::string& text);
+  void SetCoinAmount(int amount);
+  void OnClaimPressed();
+
+  const std::string& ShownTitle() const { return shownTitle_; }
+  int CoinAmount() const { return coin_; }
+  bool Claimed() const { return claimed_; }
+
+  // Coins that fly for an amount: the whole part of amount x 0.75, limited to 4..20.
+  static int FlightCoinCount(int amount);
+  // Length of the flight: burst 0.4 s, the slowest coin 0.8 s, then 0.1 s.
+  static constexpr float FlightSeconds = 1.3f;
+
+ private:
+  std::optional<std::string> titleTextStr_;
+  std::string shownTitle_;
+  int coin_ = 0;
+  bool claimed_ = false;
+};

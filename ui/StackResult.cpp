@@ -1,0 +1,78 @@
+#include "ui/StackResult.h"
+
+#include <cctype>
+
+#include "cheer/Cheerleader.h"
+#include "cheer/SoundController.h"
+#include "engine/anim/Tweens.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/GameController.h"
+#include "game/LevelRoot.h"
+
+namespace {
+std::string Upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+std::string StackResult::TitleFor(int levelIndex, int userStackedCount, MedalType medal) {
+  if (levelIndex == 0 && userStackedCount == 1) return "Nice job!";
+  if (medal == MedalType::None) return "NO MEDAL";
+  return Upper(MedalTypeName(medal));
+}
+
+bool StackResult::IsShown() const { return GetGameObject().ActiveSelf(); }
+
+bool StackResult::IsContinueAvailable() const { return IsShown() && buttonsReady_; }
+
+void StackResult::Show(Cheerleader* cheer) {
+  GetGameObject().SetActive(true);
+  LevelRoot* root = cheer ? AnltcRunData::RawPointer(cheer->levelRoot) : nullptr;
+  medal_ = cheer ? cheer->medal : MedalType::None;
+  titleText_ = TitleFor(root ? root->levelIndex : -1, root ? root->userStackedCount() : 0, medal_);
+  if (engine::Text* t = title.Get()) t->text = titleText_;
+  if (engine::GameObject* m = medalGroup.Get()) m->SetActive(medal_ != MedalType::None);
+
+  buttonsReady_ = false;
+  if (engine::Button* b = continueButton.Get()) b->interactable = false;
+  const engine::TweenId tag(this, "scale");
+  engine::Tweens::Kill(tag);
+  auto pop = [&](engine::GameObject* g, float seconds, float delay) {
+    if (!g) return engine::TweenHandle();
+    g->GetTransform().SetLocalScale(engine::Vector3(0, 0, 0));
+    return engine::Tweens::Scale(g->GetTransform(), 1.0f, seconds)
+        .SetEase(engine::Ease::OutBack)
+        .SetDelay(delay)
+        .SetId(tag);
+  };
+  pop(titleGroup.Get(), 0.4f, 0);
+  pop(medalGroup.Get(), 0.4f, 0);
+  pop(btnGroup.Get(), ButtonPopSeconds, ButtonDelay);
+  // The button counts as up when its pop-in ends, with or without a button group to animate.
+  engine::Ref<StackResult> self(this);
+  engine::Tweens::Float(0, 1, ButtonDelay + ButtonPopSeconds, [](float) {})
+      .SetId(tag)
+      .SetLink(this)
+      .OnComplete([self] {
+        if (StackResult* s = self.Get()) {
+          s->buttonsReady_ = true;
+          if (engine::Button* b = s->continueButton.Get()) b->interactable = true;
+        }
+      });
+  if (SoundController* s = SoundController::Current()) s->PlaySwipeHeavy();
+}
+
+void StackResult::Hide() {
+  buttonsReady_ = false;
+  GetGameObject().SetActive(false);
+}
+
+void StackResult::OnContinuePressed() {
+  if (!IsShown()) return;
+  if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
+  Hide();
+  if (GameController* gc = GameController::Current()) gc->OnContinuePressed();
+}
