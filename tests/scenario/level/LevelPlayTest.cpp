@@ -1,0 +1,136 @@
+// The shipped levels played by the real cheerleader: for every normal level, some hold length
+// from take-off lands her on the stack.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "cheer/CheerBodypart.h"
+#include "cheer/CheerRig.h"
+#include "cheer/CheerTemplates.h"
+#include "cheer/Cheerleader.h"
+#include "cheer/InputController.h"
+#include "corvane/GameSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Templates.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameBook.h"
+#include "game/GameController.h"
+#include "game/LevelRoot.h"
+#include "game/TemplateResources.h"
+#include "track/EnvironmentController.h"
+#include "track/LevelMap.h"
+#include "track/LevelTemplates.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Outcome {
+  bool stacked = false;
+  bool fallen = false;
+  int flips = 0;
+  int passed = 0;
+  std::string last;
+};
+
+class LevelPlay : public ::testing::Test {
+ public:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    savedRoot = engine::Resources::Root();
+    engine::Resources::SetRoot(std::string(TUMBLORA_SOURCE_DIR) + "/content");
+  }
+  void TearDown() override {
+    eng.reset();
+    engine::Resources::SetRoot(savedRoot);
+    engine::Log::SetEcho(true);
+  }
+
+  // Plays one run of a level: tap, hold `hold` frames from take-off, release, wait for the end.
+  Outcome Play(int levelIndex, LevelType type, int hold) {
+    eng.reset();
+    engine::PlayerPrefs::Use(engine::KeyValueStore::OpenInMemory());
+    Corvane::GameSettings::ClearCaches();
+    engine::Random::SeedGlobal(11);
+    eng = std::make_unique<engine::Engine>();
+    RegisterLevelTemplates();
+    RegisterCheerTemplates();
+    engine::GameObject::Create("Input")->AddComponent<InputController>();
+    engine::GameObject::Create("Environment")->AddComponent<EnvironmentController>();
+    GameController* gc = engine::GameObject::Create("GameController", nullptr, false)->AddComponent<GameController>();
+
+    GameBook* book = GameBook::BookA();
+    auto level = type == LevelType::Bonus ? book->GetBonusLevel(levelIndex) : book->GetLevel(levelIndex);
+    engine::GameObject* go = engine::Templates::Instantiate(TemplateResources::Instance()->levelRootTemplate);
+    LevelRoot* root = go->GetComponent<LevelRoot>();
+    gc->activeRoot.Reset(root);
+    root->SetupLevel(levelIndex, level, type);
+    root->SetupDynamics();
+    root->StartPlaying();
+    EnvironmentController::Current()->ApplyLevel(root);
+
+    Outcome out;
+    Cheerleader* c = root->currentCheerleader.Get();
+    if (!c) return out;
+    for (int i = 0; i < 300 && !(root->isReady && c->isReadyToBegin); ++i) eng->Step(kFrame);
+    root->OnTap();
+    for (int i = 0; i < 400 && c->rig->currentState != CheerRig::State::Flipping; ++i) eng->Step(kFrame);
+    engine::Input::System().InjectKey(engine::Key::Space, true);
+    for (int f = 0; f < 900; ++f) {
+      if (f == hold) engine::Input::System().InjectKey(engine::Key::Space, false);
+      eng->Step(kFrame);
+      if (c->isStacked() || c->isFallen()) break;
+    }
+    engine::Input::System().InjectKey(engine::Key::Space, false);
+    out.stacked = c->isStacked();
+    out.fallen = c->isFallen();
+    out.flips = c->flips();
+    out.passed = c->passedTrackObjectCount;
+    if (!c->collisionHistories.empty()) {
+      const auto& h = c->collisionHistories.back();
+      out.last = std::string(h.bodypart ? PartNameUtils::ToString(h.bodypart->partName) : "?") +
+                 (h.isFall ? " fall" : "") + (h.isCrash ? " crash" : "") + (h.isStack ? " stack" : "") +
+                 (h.isSkipped ? " skipped" : "") +
+                 (h.hitObject ? " hit " + h.hitObject->GetGameObject().Name() : "") +
+                 (h.groundObject ? " ground " + h.groundObject->GetGameObject().Name() : "");
+    }
+    return out;
+  }
+
+  std::unique_ptr<engine::Engine> eng;
+  std::string savedRoot;
+};
+
+}  // namespace
+
+// The first hold length (in steps of 3 frames) that stacks her on the level, or -1. LEVEL_TRACE
+// prints every run; LEVEL_SWEEP tries every hold length (for tuning the levels' medal thresholds).
+static int FirstStackingHold(LevelPlay& play, int index, LevelType type) {
+  const bool trace = std::getenv("LEVEL_TRACE") != nullptr;
+  for (int hold = 0; hold <= 90; hold += 3) {
+    Outcome o = play.Play(index, type, hold);
+    if (trace)
+      std::printf("%s %2d hold %2d: %s flips %d passed %d last: %s\n", type == LevelType::Bonus ? "bonus" : "level",
+                  index, hold, o.stacked ? "STACKED" : (o.fallen ? "fallen" : "?"), o.flips, o.passed, o.last.c_str());
+    if (o.stacked && !std::getenv("LEVEL_SWEEP")) return hold;
+  }
+  return -1;
+}
+
+TEST_F(LevelPlay, EveryShippedLevelCanBeStacked) {
+  GameBook* book = GameBook::BookA();
+  ASSERT_NE(book, nullptr);
+  for (int i = 0; i < static_cast<int>(book->levels.size()); ++i)
+    EXPECT_GE(FirstStackingHold(*this, i, LevelType::Normal), 0) << "level index " << i;
+  for (int i = 0; i < static_cast<int>(book->bonusLevels.size()); ++i)
+    EXPECT_GE(FirstStackingHold(*this, i, LevelType::Bonus), 0) << "bonus index " << i;
+}

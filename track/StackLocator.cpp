@@ -1,0 +1,5 @@
+#include "track/StackLocator.h"
+
+#include "engine/core/GameObject.h"
+
+void StackLocator::Show(bool v) { GetGameObject().SetActive(v); }
