@@ -213,8 +213,8 @@ GameObject* CheerBodyTemplate::Build(Transform* parent, const PartFactory& addPa
     go->GetTransform().SetLocalPosition(CheerBodyLayout::RestLocalPosition(lp.part));
     go->GetTransform().SetLocalRotation(CheerBodyLayout::RestLocalRotation(lp.part));
 
-    const PartSpec& spec = Specs().at(lp.part);
-    AddShape(*go, spec.shape);
+    const PartSpec& def = Specs().at(lp.part);
+    AddShape(*go, def.shape);
     auto* rb = go->AddComponent<engine::Rigidbody>();
     rb->SetMass(perPart);
     rb->SetKinematic(true);  // placed by the animator until it lets go
@@ -222,7 +222,7 @@ GameObject* CheerBodyTemplate::Build(Transform* parent, const PartFactory& addPa
     if (lp.part == P::Hip)
       SetupHipJoint(*joint);
     else
-      SetupLimbJoint(*joint, objects.at(lp.parent)->GetComponent<engine::Rigidbody>(), spec.joint, doll->defaultDrive);
+      SetupLimbJoint(*joint, objects.at(lp.parent)->GetComponent<engine::Rigidbody>(), def.joint, doll->defaultDrive);
 
     Bodypart* part = addPart ? addPart(*go) : go->AddComponent<Bodypart>();
     if (!part) part = go->AddComponent<Bodypart>();

@@ -40,7 +40,7 @@ void RoutineHandle::Stop() {
 void WaitAwaitable::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
   RoutineState* st = h.promise().state;
   Engine& e = Engine::Current();
-  WaitSpec w = spec;
+  WaitSpec w = wait;
   w.queuedFrame = e.FrameCount();
   w.queuedFixedStep = e.FixedStepCount();
   if (w.kind == WaitSpec::Kind::GameTime) w.until += e.GameTime();

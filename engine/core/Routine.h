@@ -94,7 +94,7 @@ class Routine {
 
 // Base of every awaitable: records the wait on the suspending routine.
 struct WaitAwaitable {
-  WaitSpec spec;
+  WaitSpec wait;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<Routine::promise_type> h);
   void await_resume() const noexcept {}
