@@ -53,9 +53,17 @@ float Synth::Oscillator(Wave w, double phase) {
     }
     case Wave::Triangle: return static_cast<float>(1.0 - 4.0 * std::fabs(frac - 0.5));
     case Wave::Saw: {
-      // First six partials: bright but not buzzy.
-      double v = 0;
-      for (int k = 1; k <= 6; ++k) v += std::sin(kTwoPi * frac * k) / k;
+      // First six partials: bright but not buzzy. Higher partials by the angle-sum rule: two
+      // trigonometric calls a sample instead of six (the long chord stings lean on this).
+      const double th = kTwoPi * frac;
+      const double s1 = std::sin(th), c1 = std::cos(th);
+      double sk = s1, ck = c1, v = s1;
+      for (int k = 2; k <= 6; ++k) {
+        const double sn = sk * c1 + ck * s1;
+        ck = ck * c1 - sk * s1;
+        sk = sn;
+        v += sk / k;
+      }
       return static_cast<float>(v * 0.55);
     }
   }
@@ -268,12 +276,134 @@ std::vector<float> Synth::Arpeggio(const Params& p, bool up) {
   return buf;
 }
 
+std::vector<float> Synth::Boing(const Params& p) {
+  std::vector<float> buf(Samples(p.duration));
+  float f0 = std::max(20.0f, p.frequency);
+  float f1 = p.frequency2 > 0 ? p.frequency2 : f0 * 2.0f;
+  float len = std::max(0.02f, p.duration);
+  double phase = 0;
+  for (size_t i = 0; i < buf.size(); ++i) {
+    float t = T(i);
+    float u = std::min(1.0f, t / (len * 0.4f));  // reaches the top early and rings there
+    float glide = f0 * std::pow(f1 / f0, u);
+    float wobble = 1.0f + 0.12f * std::exp(-t * 7.0f) * static_cast<float>(std::sin(kTwoPi * 13.0 * t));
+    phase += static_cast<double>(glide * wobble) / AudioClip::SampleRate;
+    float env = std::min(1.0f, t / 0.004f) * std::exp(-t * 3.5f / len);
+    buf[i] = p.volume * env * Oscillator(p.wave, phase);
+  }
+  // The soft knock of the mat under the spring.
+  AddTone(buf, 0, std::min(len, 0.07f), 85.0f, p.volume * 0.5f, Wave::Sine, Envelope::Pluck(0.05f));
+  Finish(buf, 0.9f);
+  return buf;
+}
+
+std::vector<float> Synth::TickRun(const Params& p) {
+  std::vector<float> buf(Samples(p.duration));
+  float f0 = std::max(20.0f, p.frequency);
+  float f1 = p.frequency2 > 0 ? p.frequency2 : f0 * 2.0f;
+  const float step = 0.06f;
+  int n = std::max(1, static_cast<int>((p.duration - 0.05f) / step) + 1);
+  for (int k = 0; k < n; ++k) {
+    float start = step * static_cast<float>(k);
+    float len = std::min(0.05f, p.duration - start);
+    if (len <= 0.005f) break;
+    float u = n > 1 ? static_cast<float>(k) / static_cast<float>(n - 1) : 0.0f;
+    // Rises in semitone-ish steps, every other tick a little louder, like coins dropping in pairs.
+    float f = f0 * std::pow(f1 / f0, u);
+    float gain = p.volume * (k % 2 == 0 ? 0.7f : 0.5f);
+    AddTone(buf, Samples(start), len, f, gain, p.wave, Envelope::Pluck(len * 0.6f));
+    AddTone(buf, Samples(start), len, f * 2.0f, gain * 0.25f, Wave::Sine, Envelope::Pluck(len * 0.4f));
+  }
+  Finish(buf, 0.9f);
+  return buf;
+}
+
+std::vector<float> Synth::Shatter(const Params& p) {
+  std::vector<float> buf(Samples(p.duration));
+  Noise noise(p.seed);
+  // The crack: noise with its lows taken out, gone within a tenth of a second.
+  float a = LowpassCoef(2500.0f);
+  float low = 0;
+  for (size_t i = 0; i < buf.size(); ++i) {
+    float t = T(i);
+    float n = noise.Next();
+    low += a * (n - low);
+    buf[i] += p.volume * 1.2f * (n - low) * std::exp(-t * 30.0f) * std::min(1.0f, t / 0.001f);
+  }
+  // The pieces: glassy pings scattered over the first two thirds, thicker at the start.
+  float f0 = std::max(200.0f, p.frequency);
+  const int pieces = 14;
+  for (int k = 0; k < pieces; ++k) {
+    float u = static_cast<float>(k) / pieces;
+    float start = 0.003f + p.duration * 0.65f * u * u;
+    float len = std::min(0.04f + 0.08f * noise.Uniform(), p.duration - start);
+    if (len <= 0.005f) continue;
+    float f = f0 * (1.0f + 2.0f * noise.Uniform());
+    float gain = p.volume * 0.35f * (1.0f - 0.7f * u);
+    AddTone(buf, Samples(start), len, f, gain, Wave::Sine, Envelope::Pluck(len * 0.5f));
+    AddTone(buf, Samples(start), len, f * 2.41f, gain * 0.3f, Wave::Sine, Envelope::Pluck(len * 0.25f));
+  }
+  Finish(buf, 0.9f);
+  return buf;
+}
+
+std::vector<float> Synth::Boom(const Params& p) {
+  std::vector<float> buf(Samples(p.duration));
+  Noise noise(p.seed);
+  float f0 = std::max(20.0f, p.frequency), f1 = p.frequency2 > 0 ? p.frequency2 : f0 * 0.4f;
+  float len = std::max(0.05f, p.duration);
+  // Two low-pass stages for the rumble: one alone lets too much hiss through for a boom.
+  float a = LowpassCoef(200.0f);
+  float aCrack = LowpassCoef(1800.0f);
+  float pre = 0, rumble = 0, crack = 0;
+  double phase = 0;
+  for (size_t i = 0; i < buf.size(); ++i) {
+    float t = T(i);
+    float f = f1 + (f0 - f1) * std::exp(-t * 12.0f);
+    phase += static_cast<double>(f) / AudioClip::SampleRate;
+    float attack = std::min(1.0f, t / 0.002f);
+    float body = static_cast<float>(std::sin(kTwoPi * phase)) * std::exp(-t * 4.0f / len);
+    float n = noise.Next();
+    pre += a * (n - pre);
+    rumble += a * (pre - rumble);
+    crack += aCrack * (n - crack);
+    buf[i] = p.volume * attack *
+             (0.8f * body + 6.0f * rumble * std::exp(-t * 5.0f / len) + 0.5f * crack * std::exp(-t * 60.0f));
+  }
+  Finish(buf, 0.9f);
+  return buf;
+}
+
+std::vector<float> Synth::Chime(const Params& p) {
+  std::vector<float> buf(Samples(p.duration));
+  // Bell tones: the note and its bell partial (2.76 times up), which fades first.
+  const float ratios[] = {1.0f, 1.259921f, 1.498307f, 2.0f, 2.519842f};
+  float step = std::min(0.06f, p.duration / 8.0f);
+  for (int k = 0; k < 5; ++k) {
+    float start = step * static_cast<float>(k);
+    float len = p.duration - start;
+    if (len <= 0.01f) break;
+    float f = p.frequency * ratios[k];
+    AddTone(buf, Samples(start), len, f, p.volume * 0.4f, Wave::Sine, Envelope::Pluck(len * 0.7f));
+    AddTone(buf, Samples(start), len, f * 2.756f, p.volume * 0.12f, Wave::Sine, Envelope::Pluck(len * 0.25f));
+  }
+  Finish(buf, 0.9f);
+  return buf;
+}
+
+void Synth::Shape(std::vector<float>& buf, const Envelope& env) {
+  float len = static_cast<float>(buf.size()) / AudioClip::SampleRate;
+  // Gains never exceed 1, so the peak limit still holds; a release ends at zero by itself.
+  for (size_t i = 0; i < buf.size(); ++i) buf[i] *= env.At(T(i), len);
+}
+
 // ------------------------------------------------------------------ by name
 
 const std::vector<std::string>& Synth::Names() {
   static const std::vector<std::string> names = {
       "blip",      "sweep_up", "sweep_down", "noise_burst", "drum_roll",   "chord_sting",   "chord_sting_minor",
-      "coin_ding", "whoosh",   "thump",      "firework",    "arpeggio_up", "arpeggio_down", "silence"};
+      "coin_ding", "whoosh",   "thump",      "firework",    "arpeggio_up", "arpeggio_down", "boing",
+      "tick_run",  "shatter",  "boom",       "chime",       "silence"};
   return names;
 }
 
@@ -296,31 +426,45 @@ Synth::Params Synth::DefaultParams(const std::string& kind) {
   else if (kind == "firework") p = {0, 0, 1.2f, 0.6f, Wave::Sine, 13};
   else if (kind == "arpeggio_up") p = {523.25f, 0, 0.45f, 0.6f, Wave::Triangle, 1};
   else if (kind == "arpeggio_down") p = {392, 0, 0.5f, 0.6f, Wave::Triangle, 1};
+  else if (kind == "boing") p = {180, 440, 0.45f, 0.6f, Wave::Sine, 1};
+  else if (kind == "tick_run") p = {1318.5f, 2637, 0.6f, 0.45f, Wave::Square, 1};
+  else if (kind == "shatter") p = {2400, 0, 0.5f, 0.6f, Wave::Sine, 17};
+  else if (kind == "boom") p = {110, 40, 0.8f, 0.8f, Wave::Sine, 19};
+  else if (kind == "chime") p = {1046.5f, 0, 0.7f, 0.55f, Wave::Sine, 1};
   else if (kind == "silence") p = {0, 0, 0.05f, 0, Wave::Sine, 1};
   return p;
 }
 
+std::vector<float> Synth::Generate(const std::string& kind, const Params& p) {
+  if (kind == "blip") return Blip(p);
+  if (kind == "sweep_up") return Sweep(p, true);
+  if (kind == "sweep_down") return Sweep(p, false);
+  if (kind == "noise_burst") return NoiseBurst(p);
+  if (kind == "drum_roll") return DrumRoll(p);
+  if (kind == "chord_sting") return ChordSting(p, false);
+  if (kind == "chord_sting_minor") return ChordSting(p, true);
+  if (kind == "coin_ding") return CoinDing(p);
+  if (kind == "whoosh") return Whoosh(p);
+  if (kind == "thump") return Thump(p);
+  if (kind == "firework") return FireworkCrackle(p);
+  if (kind == "arpeggio_up") return Arpeggio(p, true);
+  if (kind == "arpeggio_down") return Arpeggio(p, false);
+  if (kind == "boing") return Boing(p);
+  if (kind == "tick_run") return TickRun(p);
+  if (kind == "shatter") return Shatter(p);
+  if (kind == "boom") return Boom(p);
+  if (kind == "chime") return Chime(p);
+  if (kind == "silence") return std::vector<float>(Samples(p.duration), 0.0f);
+  Log::Warning("Unknown sound kind '" + kind + "'; using a blip");
+  return Blip(DefaultParams("blip"));
+}
+
 std::shared_ptr<AudioClip> Synth::Make(const std::string& clipName, const std::string& kind, const Params& p) {
-  std::vector<float> s;
-  if (kind == "blip") s = Blip(p);
-  else if (kind == "sweep_up") s = Sweep(p, true);
-  else if (kind == "sweep_down") s = Sweep(p, false);
-  else if (kind == "noise_burst") s = NoiseBurst(p);
-  else if (kind == "drum_roll") s = DrumRoll(p);
-  else if (kind == "chord_sting") s = ChordSting(p, false);
-  else if (kind == "chord_sting_minor") s = ChordSting(p, true);
-  else if (kind == "coin_ding") s = CoinDing(p);
-  else if (kind == "whoosh") s = Whoosh(p);
-  else if (kind == "thump") s = Thump(p);
-  else if (kind == "firework") s = FireworkCrackle(p);
-  else if (kind == "arpeggio_up") s = Arpeggio(p, true);
-  else if (kind == "arpeggio_down") s = Arpeggio(p, false);
-  else if (kind == "silence") s.assign(Samples(p.duration), 0.0f);
-  else {
+  if (!IsKnown(kind)) {
     Log::Warning("Unknown sound kind '" + kind + "' for clip " + clipName + "; using a blip");
-    s = Blip(DefaultParams("blip"));
+    return AudioClip::Make(clipName, Blip(DefaultParams("blip")));
   }
-  return AudioClip::Make(clipName, std::move(s));
+  return AudioClip::Make(clipName, Generate(kind, p));
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ std::string HapticPatternName(HapticPattern p) {
     case HapticPattern::MediumImpact: return "MediumImpact";
     case HapticPattern::Success: return "Success";
     case HapticPattern::Failure: return "Failure";
+    case HapticPattern::Selection: return "Selection";
+    case HapticPattern::Warning: return "Warning";
+    case HapticPattern::HeavyImpact: return "HeavyImpact";
   }
   return "Unknown";
 }

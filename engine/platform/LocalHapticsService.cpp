@@ -9,4 +9,14 @@ void LocalHapticsService::Play(HapticPattern pattern) {
   Log::Message("Haptics: " + HapticPatternName(pattern));
 }
 
+void LocalHapticsService::Initialize() {
+  initialized_ = true;
+  ++initializeCount_;
+}
+
+void LocalHapticsService::Release() {
+  initialized_ = false;
+  ++releaseCount_;
+}
+
 }  // namespace engine
