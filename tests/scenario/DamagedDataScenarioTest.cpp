@@ -40,7 +40,9 @@ class DamagedData : public Scenario {
 
 TEST_F(DamagedData, GarbageDatabaseIsMovedAsideAndTheGameStartsFresh) {
   fs::path dir = FreshDir("damaged-db");
-  WriteFile(dir / "tumblora.db", std::string(4096, '\x5a') + "not a database at all");
+  std::string garbage(4096, '\x5a');
+  garbage.append("not a database at all");
+  WriteFile(dir / "tumblora.db", garbage);
 
   Application::Options options;
   options.dataDir = dir.string();
