@@ -5,7 +5,7 @@
 
 #include "economy/GamePrefs.h"
 #include "engine/anim/Tweens.h"
-#include "engine/ui/Text.h"
+#include "corvane/TextSetter.h"
 
 namespace Corvane {
 
@@ -31,11 +31,20 @@ void CoinCorner::ShiftCoin(int delta) {
 
 bool CoinCorner::IsRunning() const { return engine::Tweens::IsTweening(engine::TweenId(this, "count")); }
 
-int CoinCorner::DisplayedValue() const { return static_cast<int>(std::nearbyint(displayCoin_)); }
+int CoinCorner::RoundHalfEven(float v) {
+  // Not nearbyint: that follows whatever rounding mode the process is in.
+  const float lower = std::floor(v);
+  const float frac = v - lower;
+  long long n = static_cast<long long>(lower);
+  if (frac > 0.5f || (frac == 0.5f && (n % 2 != 0))) ++n;
+  return static_cast<int>(n);
+}
+
+int CoinCorner::DisplayedValue() const { return RoundHalfEven(displayCoin_); }
 
 void CoinCorner::SetDisplay(float v) {
   displayCoin_ = v;
-  if (engine::Text* t = coinText.Get()) t->text = std::to_string(DisplayedValue());
+  if (TextSetter* t = coinText.Get()) t->SetValues(DisplayedValue());
 }
 
 }  // namespace Corvane

@@ -8,14 +8,19 @@
 #include "engine/core/Object.h"
 
 namespace engine {
-class Text;
+class RectTransform;
 }
 
 namespace Corvane {
 
+class TextSetter;
+
 class CoinCorner : public engine::Component {
  public:
-  engine::Ref<engine::Text> coinText;
+  // Where coin flights land.
+  engine::Ref<engine::RectTransform> rt;
+  // Template filled with the shown count.
+  engine::Ref<TextSetter> coinText;
   float runSpeed = 20.0f;
   float maxRunTime = 1.5f;
 
@@ -28,6 +33,8 @@ class CoinCorner : public engine::Component {
   float DisplayCoin() const { return displayCoin_; }
   // The number the counter shows now.
   int DisplayedValue() const;
+  // The whole number shown for a display value: nearest, halves to even (100.5 -> 100, 101.5 -> 102).
+  static int RoundHalfEven(float v);
   // Seconds a count from `from` to `to` takes.
   float RunTime(float from, float to) const;
 

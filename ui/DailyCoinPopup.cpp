@@ -7,7 +7,7 @@
 #include "economy/GamePrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "corvane/TextSetter.h"
 #include "ui/CoinCorner.h"
 #include "ui/GameUI.h"
 
@@ -19,7 +19,7 @@ void DailyCoinPopup::OnShowing() {
   claimed_ = false;
   if (!titleTextStr_) {
     shownTitle_ = "DAILY BONUS!";
-    if (engine::Text* t = titleText.Get()) t->text = shownTitle_;
+    if (Corvane::TextSetter* t = titleText.Get()) t->OverrideSet(shownTitle_);
   }
   if (engine::Button* b = claimBtn.Get()) b->GetGameObject().SetActive(true);
 }
@@ -29,12 +29,12 @@ void DailyCoinPopup::OnHidden() { titleTextStr_.reset(); }
 void DailyCoinPopup::SetTitle(const std::string& text) {
   titleTextStr_ = text;
   shownTitle_ = text;
-  if (engine::Text* t = titleText.Get()) t->text = text;
+  if (Corvane::TextSetter* t = titleText.Get()) t->OverrideSet(text);
 }
 
 void DailyCoinPopup::SetCoinAmount(int amount) {
   coin_ = amount;
-  if (engine::Text* t = valueText.Get()) t->text = std::to_string(amount);
+  if (Corvane::TextSetter* t = valueText.Get()) t->SetValues(amount);
   GameUI* ui = GameUI::Current();
   if (Corvane::CoinCorner* corner = ui ? ui->coinCorner.Get() : nullptr) corner->ResetValue(GamePrefs::Coin() - amount);
 }

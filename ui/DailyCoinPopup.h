@@ -9,13 +9,16 @@
 
 namespace engine {
 class Button;
-class Text;
 }  // namespace engine
+namespace Corvane {
+class TextSetter;
+}
 
 class DailyCoinPopup : public Corvane::PopupBase {
  public:
-  engine::Ref<engine::Text> titleText;
-  engine::Ref<engine::Text> valueText;
+  engine::Ref<Corvane::TextSetter> titleText;
+  // Template filled with the amount.
+  engine::Ref<Corvane::TextSetter> valueText;
   engine::Ref<engine::Button> claimBtn;
 
   void OnShowing() override;

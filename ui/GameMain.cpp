@@ -1,10 +1,12 @@
 #include "ui/GameMain.h"
 
+#include "corvane/TextSetter.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Text.h"
 #include "game/GameBook.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
+#include "ui/LevelBar.h"
+#include "ui/ObjectiveBar.h"
 
 void GameMain::Show(bool on) {
   shown_ = on;
@@ -17,18 +19,26 @@ void GameMain::Setup() {
   if (!root) return;
   const bool bonus = root->levelType == LevelType::Bonus;
   if (engine::GameObject* b = bonusZoneText.Get()) b->SetActive(bonus);
-  if (engine::Text* z = zoneText.Get()) {
+  if (Corvane::TextSetter* z = zoneText.Get()) {
     z->GetGameObject().SetActive(!bonus);
     if (!bonus)
-      if (GameBook* book = GameBook::Book()) z->text = "ZONE " + std::to_string(book->GetZoneNumber(root->levelIndex));
+      if (GameBook* book = GameBook::Book()) z->SetValues(book->GetZoneNumber(root->levelIndex));
   }
-  if (engine::GameObject* l = levelBar.Get()) l->SetActive(!bonus);
+  if (LevelBar* l = levelBar.Get()) {
+    l->GetGameObject().SetActive(!bonus);
+    l->Setup(*root);
+  }
+  if (ObjectiveBar* o = objectiveBar.Get()) o->Setup();
 }
 
 void GameMain::OnCheerCreated(Cheerleader* /*cheer*/) {
-  if (engine::GameObject* o = objectiveBar.Get()) o->SetActive(true);
+  if (ObjectiveBar* o = objectiveBar.Get()) {
+    o->Setup();
+    o->GetGameObject().SetActive(true);
+  }
 }
 
 void GameMain::OnCheerStacked(Cheerleader* /*cheer*/) {
-  if (engine::GameObject* o = objectiveBar.Get()) o->SetActive(false);
+  if (LevelBar* l = levelBar.Get()) l->OnCheerStacked();
+  if (ObjectiveBar* o = objectiveBar.Get()) o->GetGameObject().SetActive(false);
 }

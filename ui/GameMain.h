@@ -5,17 +5,22 @@
 
 namespace engine {
 class GameObject;
-class Text;
 }  // namespace engine
+namespace Corvane {
+class TextSetter;
+}
 class Cheerleader;
+class LevelBar;
+class ObjectiveBar;
 
 class GameMain : public engine::Component {
  public:
   engine::Ref<engine::GameObject> content;
-  engine::Ref<engine::Text> zoneText;
+  // Template with the zone number.
+  engine::Ref<Corvane::TextSetter> zoneText;
   engine::Ref<engine::GameObject> bonusZoneText;
-  engine::Ref<engine::GameObject> levelBar;
-  engine::Ref<engine::GameObject> objectiveBar;
+  engine::Ref<LevelBar> levelBar;
+  engine::Ref<ObjectiveBar> objectiveBar;
 
   void Show(bool on);
   bool IsShown() const { return shown_; }

@@ -2,13 +2,31 @@
 
 #include "cheer/Cheerleader.h"
 #include "corvane/OstrinWait.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "game/LevelRoot.h"
 #include "services/AnltcRunData.h"
 #include "ui/CoinCorner.h"
 #include "ui/FallResult.h"
+#include "ui/FlipNotifier.h"
 #include "ui/GameMain.h"
 #include "ui/GamePreplay.h"
+#include "ui/KeyCorner.h"
+#include "ui/ObjectiveBar.h"
 #include "ui/StackResult.h"
+
+void GameUI::Awake() {
+  if (!flipNotifier) flipNotifier.Reset(GetGameObject().GetComponentInChildren<FlipNotifier>(true));
+}
+
+FlipNotifier* GameUI::Notifier() {
+  if (!flipNotifier) flipNotifier.Reset(GetGameObject().GetComponentInChildren<FlipNotifier>(true));
+  return flipNotifier.Get();
+}
+
+void GameUI::ClearNotifier() {
+  if (FlipNotifier* n = Notifier()) n->Clear();
+}
 
 void GameUI::OnShown() {
   if (Corvane::CoinCorner* c = coinCorner.Get()) c->ResetValue();
@@ -22,13 +40,14 @@ void GameUI::HideBanners() {
 void GameUI::OnGameStart() {
   isInGame_ = false;
   if (GamePreplay* p = preplay.Get()) p->Show(true);
-  if (GameMain* m = inGame.Get()) {
-    m->Show(false);
-    m->Setup();
-  }
+  if (GameMain* m = inGame.Get()) m->Show(false);
   HideBanners();
-  flipsAnnounced_ = 0;
+  if (GameMain* m = inGame.Get()) m->Setup();
+  ClearNotifier();
   if (Corvane::CoinCorner* c = coinCorner.Get()) c->ResetValue();
+  if (Corvane::KeyCorner* k = keyCorner.Get()) k->Refresh();
+  flipsAnnounced_ = 0;
+  lastFlipExpression_.reset();
 }
 
 void GameUI::OnSkip() {
@@ -58,7 +77,18 @@ void GameUI::OnCheerBegin(Cheerleader* /*cheer*/) {
   if (GameMain* m = inGame.Get()) m->Show(true);
 }
 
-void GameUI::OnCheerFlipping(Cheerleader* /*cheer*/) { ++flipsAnnounced_; }
+void GameUI::OnCheerFlipping(Cheerleader* cheer) {
+  if (!cheer) return;
+  ++flipsAnnounced_;
+  const int flips = cheer->flips();
+  ActionRewardConfig::FlipAnnouncement a;
+  if (const ActionRewardConfig* config = ActionRewardConfig::Instance())
+    a = config->PickFlipAnnouncement(flips, lastFlipExpression_, engine::Random::Global());
+  if (FlipNotifier* n = Notifier()) n->Queue(flips, a.expression.value_or(""), a.color);
+  if (GameMain* m = inGame.Get())
+    if (ObjectiveBar* bar = m->objectiveBar.Get()) bar->OnFlipRegistered(cheer);
+  lastFlipExpression_ = a.expression;
+}
 
 void GameUI::OnCheerStacked(Cheerleader* cheer) {
   if (GameMain* m = inGame.Get()) m->OnCheerStacked(cheer);
@@ -79,9 +109,11 @@ void GameUI::OnCheerStacked(Cheerleader* cheer) {
 }
 
 void GameUI::OnCheerFallen(Cheerleader* /*cheer*/) {
+  ClearNotifier();
   if (FallResult* f = fallResult.Get()) f->Show();
 }
 
 void GameUI::OnCheerCrashed(Cheerleader* /*cheer*/) {
+  ClearNotifier();
   if (FallResult* f = fallResult.Get()) f->Show();
 }

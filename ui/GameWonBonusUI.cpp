@@ -1,6 +1,15 @@
 #include "ui/GameWonBonusUI.h"
 
+#include <cctype>
+#include <cmath>
+
 #include "cheer/SoundController.h"
+#include "corvane/TextSetter.h"
+#include "economy/GamePrefs.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/CoinCorner.h"
+#include "ui/ScreenSteps.h"
 #include "economy/CoinConfig.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +26,23 @@ namespace {
 void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
   if (engine::GameObject* o = g.Get()) o->SetActive(on);
 }
+template <class C>
+void SetScale(const engine::Ref<C>& c, float s) {
+  if (C* o = c.Get()) o->GetTransform().SetLocalScale(engine::Vector3(s, s, s));
+}
+template <class C>
+engine::Transform* TransformOf(const engine::Ref<C>& c) {
+  C* o = c.Get();
+  return o ? &o->GetTransform() : nullptr;
+}
 }  // namespace
+
+std::string GameWonBonusUI::MedalWord(MedalType medal) {
+  if (medal == MedalType::None) return "NO";
+  std::string s = MedalTypeName(medal);
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
 
 float GameWonBonusUI::RewardSequenceSeconds(int reward, int dailyAdd) {
   float t = 0.2f;
@@ -41,21 +66,49 @@ void GameWonBonusUI::OnShowing() {
   baseCoins_ = root ? root->CalculateLevelCoinReward() : 0;
   dailyAdd_ = root ? CoinConfig::CalculateDailyCoinAdd(baseCoins_, root->levelIndex, root->levelType) : 0;
   adsCoins_ = baseCoins_ * (CoinConfig::Current().basicAdsMultiplier - 1);
+  if (engine::Image* img = medalImg.Get()) {
+    switch (medal_) {
+      case MedalType::Bronze: img->sprite = spriteBronzeMedal; break;
+      case MedalType::Silver: img->sprite = spriteSilverMedal; break;
+      case MedalType::Gold: img->sprite = spriteGoldMedal; break;
+      case MedalType::None: img->sprite = spriteNoneMedal; break;
+    }
+  }
+  if (Corvane::TextSetter* t = medalText.Get()) t->SetValues(MedalWord(medal_));
+  if (Corvane::TextSetter* t = coinAddText.Get()) t->SetValues(baseCoins_);
+  if (Corvane::TextSetter* t = dailyCoinAddText.Get()) t->SetValues(dailyAdd_);
+  if (Corvane::TextSetter* t = watchAdsValueText.Get()) t->SetValues(CoinConfig::Current().basicAdsMultiplier);
 }
 
 void GameWonBonusUI::OnShown() {
+  SetScale(container, 0);
+  if (Corvane::TextSetter* t = coinAddText.Get()) t->GetTransform().SetLocalScale(engine::Vector3(0, 0, 0));
+  if (Corvane::TextSetter* t = dailyCoinAddText.Get()) t->GetTransform().SetLocalScale(engine::Vector3(0, 0, 0));
   SetActive(adsGroup, false);
   SetActive(normalGroup, false);
+  if (Corvane::CoinCorner* c = coinCorner.Get()) c->ResetValue(GamePrefs::Coin() - baseCoins_);
   const engine::TweenId anim(this, "anim");
   engine::Tweens::Kill(anim);
   engine::Ref<GameWonBonusUI> self(this);
-  engine::Tweens::Sequence()
-      .SetId(anim)
-      .SetLink(this)
-      .AppendInterval(RewardSequenceSeconds(baseCoins_, dailyAdd_))
-      .AppendCallback([self] {
-        if (GameWonBonusUI* w = self.Get()) w->Offer();
-      });
+  auto seq = engine::Tweens::Sequence().SetId(anim).SetLink(this);
+  seq.Append(ScreenSteps::ScaleTo(TransformOf(container), 1, 0.2f, engine::Easing::Default));
+  if (baseCoins_ > 0) {
+    const int reward = baseCoins_;
+    seq.AppendInterval(0.2f)
+        .AppendCallback([] {
+          if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
+        })
+        .Append(ScreenSteps::CoinFlight(this,
+                       [self, reward] {
+                         if (GameWonBonusUI* w = self.Get())
+                           if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(reward);
+                       }))
+        .Join(ScreenSteps::ScaleTo(TransformOf(coinAddText), 1, 0.25f, engine::Ease::OutBack));
+  }
+  if (dailyAdd_ > 0) seq.AppendInterval(0.2f).Append(ScreenSteps::ScaleTo(TransformOf(dailyCoinAddText), 1, 0.25f, engine::Ease::OutBack));
+  seq.AppendInterval(0.35f).AppendCallback([self] {
+    if (GameWonBonusUI* w = self.Get()) w->Offer();
+  });
 }
 
 void GameWonBonusUI::OnHidden() { engine::Tweens::Kill(engine::TweenId(this, "anim")); }
@@ -89,10 +142,24 @@ void GameWonBonusUI::OnAdsPressed() {
         AnalyticsCore::RVWatched(AnltcRVWatchedData(RewardedAdsLocation::PostLevel,
                                                     RewardedAdsType::MultiplyCoin_Bonus, "coins", w->adsCoins_));
         if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
+        const int from = w->baseCoins_, extra = w->adsCoins_;
+        engine::Tweens::Float(static_cast<float>(from), static_cast<float>(from + extra), 0.75f,
+                              [self](float v) {
+                                if (GameWonBonusUI* x = self.Get())
+                                  if (Corvane::TextSetter* t = x->coinAddText.Get())
+                                    t->SetValues(static_cast<int>(std::floor(v)));
+                              })
+            .SetEase(engine::Ease::Linear)
+            .SetLink(w);
         engine::Tweens::Sequence()
             .SetId(engine::TweenId(w, "anim"))
             .SetLink(w)
-            .AppendInterval(DailyCoinPopup::FlightSeconds + 0.25f)
+            .Append(ScreenSteps::CoinFlight(w,
+                           [self, extra] {
+                             if (GameWonBonusUI* x = self.Get())
+                               if (Corvane::CoinCorner* c = x->coinCorner.Get()) c->ShiftCoin(extra);
+                           }))
+            .AppendInterval(0.25f)
             .AppendCallback([self] {
               if (GameWonBonusUI* x = self.Get()) x->NextLevel();
             });

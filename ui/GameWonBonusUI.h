@@ -1,6 +1,8 @@
 #pragma once
 // The win screen after a bonus level: the reward, a coin-multiplier offer when a video is ready,
 // and the way on, which always goes through the "postLevel" interstitial and runs once per showing.
+#include <string>
+
 #include "engine/core/Object.h"
 #include "game/MedalType.h"
 #include "ui/UIBase.h"
@@ -8,10 +10,30 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
+class RectTransform;
 }  // namespace engine
+namespace Corvane {
+class CoinCorner;
+class TextSetter;
+}  // namespace Corvane
 
 class GameWonBonusUI : public UIBase<GameWonBonusUI> {
  public:
+  engine::Ref<engine::RectTransform> container;
+  engine::Ref<Corvane::CoinCorner> coinCorner;
+  engine::Ref<engine::Image> medalImg;
+  std::string spriteBronzeMedal = "medal_bronze";
+  std::string spriteSilverMedal = "medal_silver";
+  std::string spriteGoldMedal = "medal_gold";
+  std::string spriteNoneMedal = "medal_none";
+  // Template filled with the medal's name ("GOLD", or "NO" for none).
+  engine::Ref<Corvane::TextSetter> medalText;
+  engine::Ref<Corvane::TextSetter> coinAddText;
+  engine::Ref<Corvane::TextSetter> dailyCoinAddText;
+  engine::Ref<engine::RectTransform> coinAddFX;
+  // The offer's multiplier ("x5").
+  engine::Ref<Corvane::TextSetter> watchAdsValueText;
   engine::Ref<engine::GameObject> adsGroup;
   engine::Ref<engine::GameObject> normalGroup;
   engine::Ref<engine::Button> continueButton;
@@ -33,6 +55,8 @@ class GameWonBonusUI : public UIBase<GameWonBonusUI> {
   int BaseCoins() const { return baseCoins_; }
   int AdsCoins() const { return adsCoins_; }
   static float RewardSequenceSeconds(int reward, int dailyAdd);
+  // "BRONZE", "SILVER", "GOLD", or "NO" for none.
+  static std::string MedalWord(MedalType medal);
 
  private:
   void Offer();

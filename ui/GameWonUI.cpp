@@ -1,20 +1,29 @@
 #include "ui/GameWonUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cheer/SoundController.h"
+#include "corvane/TextSetter.h"
 #include "economy/CoinConfig.h"
+#include "economy/ContentManager.h"
 #include "economy/GamePrefs.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
 #include "services/AdsCore.h"
 #include "services/AnalyticsCore.h"
 #include "services/PublishingConfig.h"
 #include "services/QuillManager.h"
+#include "ui/CoinCorner.h"
+#include "ui/ScreenSteps.h"
 #include "ui/DailyCoinPopup.h"
+#include "ui/Pulser.h"
+#include "ui/WinMedalAward.h"
 
 float GameWonUI::PreOpenBonusProgress = 0.0f;
 
@@ -24,6 +33,15 @@ void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
 }
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
   if (engine::Button* o = b.Get()) o->interactable = on;
+}
+template <class C>
+void SetScale(const engine::Ref<C>& c, float s) {
+  if (C* o = c.Get()) o->GetTransform().SetLocalScale(engine::Vector3(s, s, s));
+}
+template <class C>
+engine::Transform* TransformOf(const engine::Ref<C>& c) {
+  C* o = c.Get();
+  return o ? &o->GetTransform() : nullptr;
 }
 }  // namespace
 
@@ -44,6 +62,26 @@ float GameWonUI::RewardSequenceSeconds(int unlockedCount, bool bonusBarMoves, in
   return t;
 }
 
+int GameWonUI::NextUnlockLevel(int levelIndex) {
+  const ContentManager* content = ContentManager::Instance();
+  return content ? content->GetNextUnlockLevel(levelIndex + 1) : -1;
+}
+
+void GameWonUI::SetBonusBar(float f) {
+  bonusBar_ = f;
+  const bool full = f >= 1.0f;
+  if (engine::Image* img = bonusTrophyImg.Get()) img->color = full ? engine::Color::White() : engine::Color::Grey();
+  if (Corvane::Pulser* p = bonusPulser.Get()) {
+    if (full) {
+      p->TurnOn();
+    } else {
+      p->TurnOff(true);
+    }
+  }
+  if (engine::RectTransform* r = bonusValueRect.Get())
+    r->SetAnchorMax({engine::Mathf::Clamp01(f), r->AnchorMax().y});
+}
+
 void GameWonUI::OnShowing() {
   GameController* gc = GameController::Current();
   LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
@@ -52,13 +90,45 @@ void GameWonUI::OnShowing() {
   coinAdd_ = root ? root->CalculateLevelCoinReward() : 0;
   adsCoin_ = coinAdd_ * (CoinConfig::Current().basicAdsMultiplier - 1);
   dailyAdd_ = root ? CoinConfig::CalculateDailyCoinAdd(coinAdd_, root->levelIndex, root->levelType) : 0;
-  int medalsAboveNone = 0;
-  if (root)
-    for (MedalType m : root->GetStackedMedals())
-      if (m != MedalType::None) ++medalsAboveNone;
+  std::vector<MedalType> medals;
+  if (root) medals = root->GetStackedMedals();
+  const int medalsAboveNone =
+      static_cast<int>(std::count_if(medals.begin(), medals.end(), [](MedalType m) { return m != MedalType::None; }));
   const int unlocked = gc ? static_cast<int>(gc->justUnlockedContents.size()) : 0;
-  const bool barMoves = GamePrefs::BonusLevelProgress() != PreOpenBonusProgress;
+  const float storedProgress = GamePrefs::BonusLevelProgress();
+  const bool barMoves = storedProgress != PreOpenBonusProgress;
+  const int nextUnlock = NextUnlockLevel(levelIndex_);
 
+  for (auto& ref : medalAwards) {
+    WinMedalAward* a = ref.Get();
+    if (!a) continue;
+    a->SetValueAndVisibility(static_cast<int>(std::count(medals.begin(), medals.end(), a->medal)));
+    a->PrepareForShow();
+  }
+  if (Corvane::TextSetter* t = coinAddText.Get()) t->SetValues(coinAdd_);
+  if (Corvane::TextSetter* t = dailyCoinAddText.Get()) t->SetValues(dailyAdd_);
+  if (Corvane::CoinCorner* c = coinCorner.Get()) c->ResetValue(GamePrefs::Coin() - coinAdd_);
+  SetActive(noMedalsGroup, medalsAboveNone == 0);
+  SetScale(container, 0);
+  if (Corvane::TextSetter* t = coinAddText.Get()) t->GetTransform().SetLocalScale(engine::Vector3(0, 0, 0));
+  if (Corvane::TextSetter* t = dailyCoinAddText.Get()) t->GetTransform().SetLocalScale(engine::Vector3(0, 0, 0));
+
+  if (Corvane::TextSetter* t = unlockFutureTitle.Get()) {
+    if (nextUnlock < 0) {
+      t->OverrideSet("You have unlocked everything. Congrats!");
+    } else {
+      t->SetValues(nextUnlock);
+    }
+    t->GetGameObject().SetActive(unlocked == 0);
+    // Pops in with the card (the card's own scale carries it).
+    t->GetTransform().SetLocalScale(engine::Vector3(1, 1, 1));
+  }
+  SetActive(unlockGroup, unlocked > 0);
+  if (engine::RectTransform* c = container.Get()) c->SetHeight(unlocked > 0 ? containerHWithUnlocks : containerHNoUnlocks);
+  if (engine::RectTransform* b = btnOffseter.Get())
+    b->SetAnchoredPosition({b->AnchoredPosition().x, unlocked > 0 ? offseterYWithUnlocks : offseterYNoUnlocks});
+
+  SetBonusBar(PreOpenBonusProgress);
   SetActive(normalGroup, false);
   SetActive(adsOuterGroup, false);
   offering_ = false;
@@ -71,23 +141,64 @@ void GameWonUI::OnShowing() {
   engine::Tweens::Kill(anim);
   engine::Tweens::Kill(engine::TweenId(this, "normal"));
   engine::Ref<GameWonUI> self(this);
-  const float seconds = RewardSequenceSeconds(unlocked, barMoves, medalsAboveNone, coinAdd_, dailyAdd_);
   auto seq = engine::Tweens::Sequence().SetId(anim).SetLink(this);
-  if (coinAdd_ > 0)
-    seq.AppendInterval(0.2f).AppendCallback([] {
+  seq.Append(ScreenSteps::ScaleTo(TransformOf(container), 1, 0.2f, engine::Easing::Default));
+  if (unlocked > 0) seq.AppendInterval(0.25f * static_cast<float>(unlocked) + 0.2f);
+  bool placed = false;
+  if (barMoves) {
+    const float from = PreOpenBonusProgress;
+    seq.Append(engine::Tweens::Float(from, storedProgress, 0.85f,
+                                     [self](float f) {
+                                       if (GameWonUI* w = self.Get()) w->SetBonusBar(f);
+                                     })
+                   .SetLink(this));
+    placed = true;
+  }
+  if (medalsAboveNone > 0) {
+    for (auto& ref : medalAwards) {
+      WinMedalAward* a = ref.Get();
+      if (!a || !a->ShouldShow()) continue;
+      engine::TweenHandle pop = a->PopIn();
+      if (!pop.IsActive()) continue;
+      if (placed) {
+        seq.Join(pop);
+      } else {
+        seq.Append(pop);
+        placed = true;
+      }
+    }
+    seq.AppendInterval(0.1f);
+  }
+  if (coinAdd_ > 0) {
+    seq.AppendCallback([] {
       if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
     });
-  seq.AppendInterval(coinAdd_ > 0 ? seconds - 0.2f : seconds).AppendCallback([self] {
+    const int reward = coinAdd_;
+    seq.Append(ScreenSteps::CoinFlight(this, [self, reward] {
+      if (GameWonUI* w = self.Get())
+        if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(reward);
+    }));
+    seq.Join(ScreenSteps::ScaleTo(TransformOf(coinAddText), 1, 0.25f, engine::Ease::OutBack));
+  }
+  if (dailyAdd_ > 0) {
+    seq.Append(ScreenSteps::ScaleTo(TransformOf(dailyCoinAddText), 1, 0.22f, engine::Ease::OutQuad)).AppendInterval(0.2f);
+  } else if (coinAdd_ > 0) {
+    seq.AppendInterval(0.2f);
+  }
+  seq.AppendCallback([self] {
     if (GameWonUI* w = self.Get()) w->OfferDecision();
   });
 
   pressedAds_ = false;
   canInstantGoToShop_ = false;
+  if (Corvane::TextSetter* t = levelText.Get()) t->SetValues(levelIndex_ + 1);
+  if (Corvane::TextSetter* t = watchAdsValueText.Get()) t->SetValues(CoinConfig::Current().basicAdsMultiplier);
 }
 
 void GameWonUI::OnHidden() {
   engine::Tweens::Kill(engine::TweenId(this, "anim"));
   engine::Tweens::Kill(engine::TweenId(this, "normal"));
+  if (Corvane::Pulser* p = continueBtn.Get()) p->TurnOff(true);
 }
 
 void GameWonUI::OfferDecision() {
@@ -110,15 +221,18 @@ void GameWonUI::ShowNormal() {
   SetActive(normalGroup, true);
   engine::Ref<GameWonUI> self(this);
   engine::Tweens::Kill(engine::TweenId(this, "normal"));
+  if (Corvane::Pulser* p = continueBtn.Get()) p->TurnOff(true);
+  SetScale(continueBtn, 0);
   engine::Tweens::Sequence()
       .SetId(engine::TweenId(this, "normal"))
       .SetLink(this)
-      .AppendInterval(0.4f)
+      .Append(ScreenSteps::ScaleTo(TransformOf(continueBtn), 1, 0.4f, engine::Ease::OutBack))
       .AppendCallback([self] {
         if (GameWonUI* w = self.Get()) {
           w->continueReady_ = true;
           SetInteractable(w->continueButton, true);
           SetInteractable(w->restartButton, true);
+          if (Corvane::Pulser* p = w->continueBtn.Get()) p->TurnOn();
         }
       });
 }
@@ -155,10 +269,22 @@ void GameWonUI::OnAdsWatched() {
       AnltcRVWatchedData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Normal, "coins", adsCoin_));
   if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
   engine::Ref<GameWonUI> self(this);
+  const int from = coinAdd_, extra = adsCoin_;
+  engine::Tweens::Float(static_cast<float>(from), static_cast<float>(from + extra), 0.75f,
+                        [self](float v) {
+                          if (GameWonUI* w = self.Get())
+                            if (Corvane::TextSetter* t = w->coinAddText.Get())
+                              t->SetValues(static_cast<int>(std::floor(v)));
+                        })
+      .SetEase(engine::Ease::Linear)
+      .SetLink(this);
   engine::Tweens::Sequence()
       .SetId(engine::TweenId(this, "anim"))
       .SetLink(this)
-      .AppendInterval(DailyCoinPopup::FlightSeconds)
+      .Append(ScreenSteps::CoinFlight(this, [self, extra] {
+        if (GameWonUI* w = self.Get())
+          if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(extra);
+      }))
       .AppendCallback([self] {
         if (GameWonUI* w = self.Get()) w->ShowNormal();
       });

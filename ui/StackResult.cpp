@@ -4,10 +4,11 @@
 
 #include "cheer/Cheerleader.h"
 #include "cheer/SoundController.h"
+#include "corvane/TextSetter.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/Image.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
 
@@ -19,37 +20,52 @@ std::string Upper(std::string s) {
 }  // namespace
 
 std::string StackResult::TitleFor(int levelIndex, int userStackedCount, MedalType medal) {
-  if (levelIndex == 0 && userStackedCount == 1) return "Nice job!";
+  if (IsNiceJob(levelIndex, userStackedCount)) return "Nice job!";
   if (medal == MedalType::None) return "NO MEDAL";
   return Upper(MedalTypeName(medal));
 }
+
+engine::TweenId StackResult::ScaleTag() const { return engine::TweenId(this, "scale"); }
 
 bool StackResult::IsShown() const { return GetGameObject().ActiveSelf(); }
 
 bool StackResult::IsContinueAvailable() const { return IsShown() && buttonsReady_; }
 
 void StackResult::Show(Cheerleader* cheer) {
-  GetGameObject().SetActive(true);
   LevelRoot* root = cheer ? AnltcRunData::RawPointer(cheer->levelRoot) : nullptr;
-  medal_ = cheer ? cheer->medal : MedalType::None;
-  titleText_ = TitleFor(root ? root->levelIndex : -1, root ? root->userStackedCount() : 0, medal_);
-  if (engine::Text* t = title.Get()) t->text = titleText_;
+  Show(root ? root->levelIndex : -1, root ? root->userStackedCount() : 0, cheer ? cheer->medal : MedalType::None);
+}
+
+void StackResult::Show(int levelIndex, int userStackedCount, MedalType medal) {
+  GetGameObject().SetActive(true);
+  medal_ = medal;
+  titleText_ = TitleFor(levelIndex, userStackedCount, medal_);
+  if (Corvane::TextSetter* t = title.Get()) {
+    if (IsNiceJob(levelIndex, userStackedCount)) {
+      t->OverrideSet(titleText_);
+    } else {
+      t->SetValues(titleText_);
+    }
+  }
+  if (engine::Image* img = medalImage.Get())
+    for (const auto& [m, sprite] : sprites)
+      if (m == medal_) {
+        img->sprite = sprite;
+        break;
+      }
   if (engine::GameObject* m = medalGroup.Get()) m->SetActive(medal_ != MedalType::None);
 
   buttonsReady_ = false;
   if (engine::Button* b = continueButton.Get()) b->interactable = false;
-  const engine::TweenId tag(this, "scale");
+  const engine::TweenId tag = ScaleTag();
   engine::Tweens::Kill(tag);
   auto pop = [&](engine::GameObject* g, float seconds, float delay) {
-    if (!g) return engine::TweenHandle();
+    if (!g) return;
     g->GetTransform().SetLocalScale(engine::Vector3(0, 0, 0));
-    return engine::Tweens::Scale(g->GetTransform(), 1.0f, seconds)
-        .SetEase(engine::Ease::OutBack)
-        .SetDelay(delay)
-        .SetId(tag);
+    engine::Tweens::Scale(g->GetTransform(), 1.0f, seconds).SetEase(engine::Ease::OutBack).SetDelay(delay).SetId(tag);
   };
-  pop(titleGroup.Get(), 0.4f, 0);
-  pop(medalGroup.Get(), 0.4f, 0);
+  pop(titleGroup.Get(), PopSeconds, 0);
+  pop(medalGroup.Get(), PopSeconds, 0);
   pop(btnGroup.Get(), ButtonPopSeconds, ButtonDelay);
   // The button counts as up when its pop-in ends, with or without a button group to animate.
   engine::Ref<StackResult> self(this);
@@ -67,11 +83,12 @@ void StackResult::Show(Cheerleader* cheer) {
 
 void StackResult::Hide() {
   buttonsReady_ = false;
+  engine::Tweens::Kill(ScaleTag());
   GetGameObject().SetActive(false);
 }
 
 void StackResult::OnContinuePressed() {
-  if (!IsShown()) return;
+  if (!IsContinueAvailable()) return;
   if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
   Hide();
   if (GameController* gc = GameController::Current()) gc->OnContinuePressed();

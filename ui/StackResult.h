@@ -1,9 +1,12 @@
 #pragma once
-// The banner after a cheerleader was stacked: her medal and a continue button that drives the level
-// on (next cheerleader, or the win once the stack is full). The button becomes pressable when it has
-// popped in (0.8 s delay + 0.3 s).
+// The banner after a cheerleader was stacked: a title, her medal and a continue button that drives
+// the level on (next cheerleader, or the win once the stack is full). Title and medal pop in at
+// once, the button after 0.8 s; it can be pressed once it has popped in.
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/anim/TweenId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/MedalType.h"
@@ -11,8 +14,11 @@
 namespace engine {
 class Button;
 class GameObject;
-class Text;
+class Image;
 }  // namespace engine
+namespace Corvane {
+class TextSetter;
+}
 class Cheerleader;
 
 class StackResult : public engine::Component {
@@ -20,10 +26,15 @@ class StackResult : public engine::Component {
   engine::Ref<engine::GameObject> titleGroup;
   engine::Ref<engine::GameObject> medalGroup;
   engine::Ref<engine::GameObject> btnGroup;
-  engine::Ref<engine::Text> title;
+  // Template filled with the medal's name.
+  engine::Ref<Corvane::TextSetter> title;
+  engine::Ref<engine::Image> medalImage;
+  std::vector<std::pair<MedalType, std::string>> sprites;
   engine::Ref<engine::Button> continueButton;
 
   void Show(Cheerleader* cheer);
+  // The same for a level and stacked count (what Show reads from her level root).
+  void Show(int levelIndex, int userStackedCount, MedalType medal);
   void Hide();
   bool IsShown() const;
   // The continue button is up and can be pressed.
@@ -35,7 +46,11 @@ class StackResult : public engine::Component {
 
   // "Nice job!" for the first stacking of the first level, else the medal name or "NO MEDAL".
   static std::string TitleFor(int levelIndex, int userStackedCount, MedalType medal);
+  static bool IsNiceJob(int levelIndex, int userStackedCount) { return levelIndex == 0 && userStackedCount == 1; }
+  // Tag of the banner's pop-in animations.
+  engine::TweenId ScaleTag() const;
 
+  static constexpr float PopSeconds = 0.4f;
   static constexpr float ButtonDelay = 0.8f;
   static constexpr float ButtonPopSeconds = 0.3f;
 

@@ -1,9 +1,16 @@
 #include "ui/TomorrowCoinPopup.h"
 
 #include "economy/GamePrefs.h"
-#include "engine/ui/Text.h"
+#include "cheer/SoundController.h"
+#include "corvane/TextSetter.h"
 
 void TomorrowCoinPopup::OnShowing() {
   shownAmount = GamePrefs::DailyCoin();
-  if (engine::Text* t = valueText.Get()) t->text = std::to_string(shownAmount);
+  if (Corvane::TextSetter* t = valueText.Get()) t->SetValues(shownAmount);
+}
+
+void TomorrowCoinPopup::OnClosePressed() {
+  if (!IsActive()) return;
+  if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
+  Close();
 }

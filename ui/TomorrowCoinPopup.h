@@ -3,14 +3,15 @@
 #include "engine/core/Object.h"
 #include "ui/PopupBase.h"
 
-namespace engine {
-class Text;
+namespace Corvane {
+class TextSetter;
 }
 
 class TomorrowCoinPopup : public Corvane::PopupBase {
  public:
-  engine::Ref<engine::Text> valueText;
+  // Template filled with the amount of the next daily coin.
+  engine::Ref<Corvane::TextSetter> valueText;
   int shownAmount = 0;
   void OnShowing() override;
-  void OnClosePressed() { Close(); }
+  void OnClosePressed();
 };

@@ -133,6 +133,17 @@ TEST(MeshShapeTest, RibbonNeedsTwoPointsAndShowsBothFaces) {
   EXPECT_EQ(down, 4);
 }
 
+TEST(MeshShapeTest, AVeryLongRibbonStillFitsItsIndices) {
+  std::vector<Vector3> path;
+  for (int i = 0; i < 40000; ++i) path.push_back({0, 0, i * 0.01f});
+  MeshData d = BuildMesh(MeshShape::Ribbon(path, 0.2f));
+  ASSERT_GT(d.VertexCount(), 0);
+  EXPECT_LE(d.VertexCount(), 65536);
+  float zMax = 0;
+  for (int i = 0; i < d.VertexCount(); ++i) zMax = std::max(zMax, Pos(d, i).z);
+  EXPECT_NEAR(zMax, 399.99f, 1e-3f) << "the end of the path is kept";
+}
+
 TEST(MeshShapeTest, CacheKeyFollowsOnlyTheParametersAKindUses) {
   MeshShape a = MeshShape::Sphere(0.5f), b = MeshShape::Sphere(0.5f);
   b.height = 99;  // not used by a sphere

@@ -1,0 +1,203 @@
+#include "app/sdl/ClientApp.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/sdl/SdlMixerBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/sdl/SdlInput.h"
+#include "engine/render/gl/PngFile.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/sdl/Window.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+// The bot plays in the runner's screen (1080 x 1920 pixels); the window's may be any size.
+constexpr float kBotScreenW = 1080.0f, kBotScreenH = 1920.0f;
+}  // namespace
+
+ClientApp::ClientApp() = default;
+
+ClientApp::~ClientApp() {
+  // The game first (its objects may still talk to the audio and input systems), then the GL
+  // objects while the context lives, then the window.
+  bot_.reset();
+  engine_.reset();
+  app_.reset();
+  input_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+bool ClientApp::AudioOpen() const { return audio_ && audio_->IsOpen(); }
+
+bool ClientApp::Open(const Options& options, std::string* error) {
+  options_ = options;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+
+  window_ = std::make_unique<engine::Window>();
+  engine::Window::Options wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.hidden = options.hidden;
+  wo.vsync = options.vsync;
+  wo.resizable = true;
+  if (!window_->Open(wo)) return fail(window_->Error());
+  renderer_ = std::make_unique<engine::Renderer>();
+  if (!renderer_->Init()) return fail(renderer_->Error());
+  input_ = std::make_unique<engine::SdlInput>(window_->Handle());
+
+  engine_ = std::make_unique<engine::Engine>();
+  engine_->GetSystem<engine::UISystem>().SetScreenSize(
+      engine::Vector2(static_cast<float>(window_->DrawableWidth()), static_cast<float>(window_->DrawableHeight())));
+
+  // Sound: the real device when there is one, else SDL's dummy driver so the game runs the same.
+  if (options.silent) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto backend = std::make_unique<engine::SdlMixerBackend>();
+  if (!backend->Open()) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!backend->Open()) engine::Log::Warning("No sound at all: " + backend->Error());
+  }
+  audio_ = backend.get();
+  engine_->GetSystem<engine::AudioSystem>().SetBackend(std::move(backend));
+
+  app_ = std::make_unique<Application>();
+  Application::Options ao;
+  ao.dataDir = options.dataDir;
+  ao.seed = options.seed;
+  ao.remote = options.remote;
+  std::string why;
+  if (!app_->Start(ao, &why)) return fail(why);
+
+  if (options.autoplay) StartAutoplay(*options.autoplay);
+  return true;
+}
+
+void ClientApp::StartAutoplay(Bot::Kind kind) {
+  bot_ = Bot::Make(kind, options_.seed);
+  bot_->perform = [this](const PlayerAction& a) {
+    PlayerAction scaled = a;
+    const engine::Vector2 screen = engine_->GetSystem<engine::UISystem>().ScreenSize();
+    scaled.x = a.x * screen.x / kBotScreenW;
+    scaled.y = a.y * screen.y / kBotScreenH;
+    Bot::Apply(scaled);
+  };
+}
+
+void ClientApp::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) {
+      engine_->Quit();
+      continue;
+    }
+    // A hidden window (screenshots, tests) never has the user's focus: do not let it pause the game.
+    if (options_.hidden && e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED))
+      continue;
+    input_->HandleEvent(e);
+  }
+}
+
+void ClientApp::Render() {
+  renderer_->Render(window_->DrawableWidth(), window_->DrawableHeight());
+}
+
+bool ClientApp::Frame(std::vector<uint8_t>* capture, int* width, int* height) {
+  if (quit_ || engine_->QuitRequested()) return false;
+  const auto start = std::chrono::steady_clock::now();
+  float dt = FixedFrame;
+  if (!options_.fixedFrameTime && haveLastFrame_)
+    dt = std::clamp(std::chrono::duration<float>(start - lastFrame_).count(), 0.0f, engine::Engine::MaximumDeltaTime);
+  lastFrame_ = start;
+  haveLastFrame_ = true;
+
+  PumpEvents();
+  engine_->GetSystem<engine::UISystem>().SetScreenSize(
+      engine::Vector2(static_cast<float>(window_->DrawableWidth()), static_cast<float>(window_->DrawableHeight())));
+  if (bot_) bot_->BeforeFrame(frames_);
+  engine_->Step(dt);
+  ++frames_;
+  Render();
+  if (capture) {
+    int w = 0, h = 0;
+    renderer_->ReadPixels(*capture, w, h);
+    if (width) *width = w;
+    if (height) *height = h;
+  }
+  window_->SwapBuffers();
+  frameSeconds_.push_back(std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
+
+  // Without vsync (or on a faster screen) keep to the game's frame rate.
+  const int fps = engine_->TargetFrameRate();
+  if (!options_.fixedFrameTime && fps > 0) {
+    const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(1.0 / fps));
+    if (std::chrono::steady_clock::now() + std::chrono::microseconds(500) < due) std::this_thread::sleep_until(due);
+  }
+  if (engine_->QuitRequested()) quit_ = true;
+  return !quit_;
+}
+
+void ClientApp::Run(long long maxFrames) {
+  while (maxFrames < 0 || static_cast<long long>(frames_) < maxFrames)
+    if (!Frame()) break;
+}
+
+bool ClientApp::Screenshot(const std::string& path, std::string* error) {
+  Render();
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  renderer_->ReadPixels(rgba, w, h);
+  window_->SwapBuffers();
+  if (w <= 0 || h <= 0) {
+    if (error) *error = "nothing was rendered";
+    return false;
+  }
+  return engine::PngFile::Write(path, w, h, rgba, error);
+}
+
+float ClientApp::Quantile(std::vector<float> values, float q) {
+  if (values.empty()) return 0.0f;
+  std::sort(values.begin(), values.end());
+  const double rank = std::ceil(std::clamp(q, 0.0f, 1.0f) * static_cast<double>(values.size()));
+  const size_t i = rank < 1 ? 0 : static_cast<size_t>(rank) - 1;
+  return values[std::min(i, values.size() - 1)];
+}
+
+long ClientApp::PeakResidentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+std::string ClientApp::StatsLine() const {
+  char buf[200];
+  const long kb = PeakResidentKb();
+  std::snprintf(buf, sizeof buf, "frames %zu, frame time median %.2f ms, p99 %.2f ms, peak memory %s",
+                frameSeconds_.size(), Quantile(frameSeconds_, 0.5f) * 1000.0f, Quantile(frameSeconds_, 0.99f) * 1000.0f,
+                kb < 0 ? "unknown" : (std::to_string(kb / 1024) + "." + std::to_string(kb % 1024 * 10 / 1024) + " MB").c_str());
+  return buf;
+}
+
+std::string ClientApp::DefaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/tumblora";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/tumblora";
+  return {};
+}

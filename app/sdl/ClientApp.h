@@ -1,0 +1,103 @@
+#pragma once
+// The desktop client: the window (SDL2 + OpenGL ES 3.0), SDL input and SDL_mixer sound around the
+// same Application the headless runner boots, and the frame loop:
+//   SDL events -> input system (mouse = finger, Space = tap, Escape = back, focus = app focus)
+//   -> bot (when autoplaying) -> Engine::Step(frame time) -> render -> swap.
+// The frame time is the real one, clamped to the engine's maximum so a stall (a dragged window, a
+// breakpoint) does not fast-forward the game; with fixedFrameTime every frame is 1/60 s, as in the
+// runner, so a screenshot run sees the same game frame for frame.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "app/Bot.h"
+
+namespace engine {
+class Engine;
+class Window;
+class Renderer;
+class SdlInput;
+class SdlMixerBackend;
+}  // namespace engine
+
+class ClientApp {
+ public:
+  struct Options {
+    // The data folder (see DefaultDataDir); empty keeps everything in memory.
+    std::string dataDir;
+    int width = 540;  // window points
+    int height = 960;
+    bool hidden = false;
+    bool vsync = true;
+    // Every frame steps 1/60 s whatever the wall clock says.
+    bool fixedFrameTime = false;
+    // No sound device wanted: SDL's dummy driver plays into nothing.
+    bool silent = false;
+    // A bot plays (through the same finger events and button presses as a player).
+    std::optional<Bot::Kind> autoplay;
+    unsigned long long seed = 1;
+    // Remote values set on top of the data folder's (as the runner's --remote).
+    std::vector<std::pair<std::string, std::string>> remote;
+  };
+
+  static constexpr float FixedFrame = 1.0f / 60.0f;
+
+  ClientApp();
+  ~ClientApp();
+  ClientApp(const ClientApp&) = delete;
+  ClientApp& operator=(const ClientApp&) = delete;
+
+  // Opens the window, renderer, input and sound and boots the game. false with a one-line reason.
+  bool Open(const Options& options, std::string* error);
+  // One frame. With `capture` the rendered picture is read back (RGBA rows, top first) before the
+  // swap. false once the game asked to quit (window closed, Engine::Quit).
+  bool Frame(std::vector<uint8_t>* capture = nullptr, int* width = nullptr, int* height = nullptr);
+  // Frames until quit or `maxFrames` (negative: no limit).
+  void Run(long long maxFrames = -1);
+  // A bot takes over the player's part from the next frame (or stops doing so).
+  void StartAutoplay(Bot::Kind kind);
+  void StopAutoplay() { bot_.reset(); }
+  // Renders the current state once more and writes it as a PNG (no step).
+  bool Screenshot(const std::string& path, std::string* error);
+
+  engine::Engine& GetEngine() { return *engine_; }
+  engine::Window& GetWindow() { return *window_; }
+  engine::Renderer& GetRenderer() { return *renderer_; }
+  Application& GetApplication() { return *app_; }
+  unsigned long long FramesRun() const { return frames_; }
+  bool AudioOpen() const;
+
+  // Seconds each frame's work took on the wall clock (events to swap; a vsync wait counts, the
+  // frame-rate pause after it does not).
+  const std::vector<float>& FrameSeconds() const { return frameSeconds_; }
+  // "frames 120, frame time median 4.21 ms, p99 9.80 ms, peak memory 180.3 MB".
+  std::string StatsLine() const;
+  // Value at quantile q (0..1) of the values (nearest rank); 0 for none.
+  static float Quantile(std::vector<float> values, float q);
+  // VmHWM of /proc/self/status in kilobytes; -1 where it cannot be read.
+  static long PeakResidentKb();
+  // $XDG_DATA_HOME/tumblora, else ~/.local/share/tumblora; empty when neither can be made out.
+  static std::string DefaultDataDir();
+
+ private:
+  void PumpEvents();
+  void Render();
+
+  Options options_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::SdlInput> input_;
+  engine::SdlMixerBackend* audio_ = nullptr;  // owned by the engine's audio system
+  std::unique_ptr<Application> app_;
+  std::unique_ptr<Bot> bot_;
+  std::vector<float> frameSeconds_;
+  std::chrono::steady_clock::time_point lastFrame_{};
+  bool haveLastFrame_ = false;
+  unsigned long long frames_ = 0;
+  bool quit_ = false;
+};

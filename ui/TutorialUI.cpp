@@ -1,0 +1,56 @@
+#include "ui/TutorialUI.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+void TutorialUI::OnShowing() {
+  for (const auto& entry : tapEntries)
+    if (engine::GameObject* go = entry.Get()) go->SetActive(false);
+  ShowRequireFlip(true);
+}
+
+void TutorialUI::ShowRequireFlip(bool flip) {
+  if (engine::GameObject* on = flipRequireOn.Get()) on->SetActive(flip);
+  if (engine::GameObject* off = flipRequireOff.Get()) off->SetActive(!flip);
+}
+
+void TutorialUI::HideRequireFlip() {
+  if (engine::GameObject* on = flipRequireOn.Get()) on->SetActive(false);
+  if (engine::GameObject* off = flipRequireOff.Get()) off->SetActive(false);
+}
+
+namespace {
+
+engine::GameObject* Prompt(engine::Transform* parent, const char* name, const char* text, float y) {
+  engine::RectTransform* rt = engine::RectTransform::Create(name, parent);
+  rt->SetAnchorMin({0.5f, 0.5f});
+  rt->SetAnchorMax({0.5f, 0.5f});
+  rt->SetSizeDelta({900, 140});
+  rt->SetAnchoredPosition({0, y});
+  auto* t = rt->GetGameObject().AddComponent<engine::Text>();
+  t->text = text;
+  t->fontSize = 72;
+  t->bold = true;
+  t->color = engine::Color::White();
+  t->outlineWidth = 4;
+  return &rt->GetGameObject();
+}
+
+}  // namespace
+
+TutorialUI* TutorialUI::Build(engine::Transform* parent) {
+  engine::RectTransform* rt = engine::RectTransform::Create("TutorialUI", parent, false);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetSizeDelta({0, 0});
+  engine::GameObject& go = rt->GetGameObject();
+  auto* ui = go.AddComponent<TutorialUI>();
+  ui->flipRequireOn.Reset(Prompt(&go.GetTransform(), "FlipRequireOn", "HOLD TO FLIP", -420));
+  ui->flipRequireOff.Reset(Prompt(&go.GetTransform(), "FlipRequireOff", "LET GO TO LAND", -420));
+  engine::RectTransform* taps = engine::RectTransform::Create("Taps", &go.GetTransform());
+  ui->tapsRoot.Reset(&taps->GetGameObject());
+  ui->tapEntries.emplace_back(Prompt(&taps->GetTransform(), "TapEntry", "TAP!", -200));
+  ui->HideRequireFlip();
+  return ui;
+}
