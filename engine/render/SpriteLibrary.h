@@ -1,0 +1,22 @@
+#pragma once
+// The game's procedural sprites: icons drawn from signed distance shapes into bitmaps at any size,
+// so the UI needs no image files. White sprites (arrow, video, check...) take the image's colour;
+// coloured ones (coin, medals, key, trophy...) are meant to be shown with a white tint.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class SpriteLibrary {
+ public:
+  // Every name Rasterize knows.
+  static const std::vector<std::string>& Names();
+  static bool Has(std::string_view name);
+  // size x size premultiplied RGBA8, rows top to bottom; false (and nothing written) for an
+  // unknown name.
+  static bool Rasterize(std::string_view name, int size, std::vector<uint8_t>& rgba);
+};
+
+}  // namespace engine

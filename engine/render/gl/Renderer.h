@@ -1,0 +1,148 @@
+#pragma once
+// Draws a frame of the running engine with OpenGL ES 3.0: the main camera's view cleared to its
+// background (the sky), every active mesh renderer with toon lighting, fog and the global dim, blob
+// shadows, particles as camera-facing billboards, then the UI canvases on top.
+//
+// The client loop calls Render() after Engine::Step and before swapping; a screenshot must be taken
+// between the two (it reads the back buffer). Create it with the window's GL context current and
+// destroy it before the window.
+//
+// Choices, made for Mesa's software rasteriser as much as for phones:
+// - Handedness: the game's frame is left-handed (+X right, +Y up, +Z forward); the camera's view
+//   matrix mirrors Z into GL's right-handed eye space, so meshes are wound for GL_CW front faces.
+// - Toon light: three bands (shadow = RenderSettings::ambientLight, middle, sun colour) with short
+//   soft edges and a faint rim; flat-faced shapes get their bands per vertex, round ones per pixel.
+// - One shader program per pattern / flat / transparent combination, since every branch in a shader
+//   costs on a CPU rasteriser. Opaque meshes go front to back within a program.
+// - Round shapes covering few pixels are drawn with fewer segments (vertices are shaded on one
+//   thread); meshes are culled against the view by their bounding sphere.
+// - Fog is linear in depth along the view axis (exact over large ground triangles).
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/MeshCache.h"
+#include "engine/render/gl/ShaderProgram.h"
+
+namespace engine {
+
+class GameObject;
+class MeshRenderer;
+class BlobShadow;
+class ParticleEffect;
+class Camera;
+class UiRenderer;
+
+class Renderer {
+ public:
+  struct Stats {
+    int meshesDrawn = 0;
+    int meshesCulled = 0;
+    int shadows = 0;
+    int particles = 0;
+    int uiDraws = 0;
+    int drawCalls = 0;
+  };
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders; false with Error() set when the GL context cannot run them.
+  bool Init();
+  // One frame into the current framebuffer of the given pixel size.
+  void Render(int drawableWidth, int drawableHeight);
+  // Back buffer -> PNG (call after Render, before the swap).
+  bool Screenshot(const std::string& path);
+  // Back buffer as RGBA rows, top row first.
+  void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
+  const Stats& LastStats() const { return stats_; }
+  const std::string& Error() const { return error_; }
+  size_t CachedMeshCount() const { return meshes_.Size(); }
+  UiRenderer& Ui() { return *ui_; }
+
+ private:
+  struct DrawItem {
+    const MeshRenderer* renderer;
+    const GpuMesh* mesh;
+    Matrix4x4 model;
+    float depth;
+    float radius;
+    int program;
+  };
+  // The mesh program compiled for one pattern, and its uniforms.
+  struct MeshProgram {
+    ShaderProgram program;
+    bool tried = false, ok = false;
+    unsigned long long frameSet = 0;  // frame whose shared uniforms it holds
+    GLint viewProj, model, normalMat, camPos, camForward, lightDir, rim, fogColor;
+    GLint color, patternColor, pattern, light0, light1, light2, lift, fog;
+    int shading = -1;  // the material class whose band, dim and fog uniforms are loaded
+  };
+  static constexpr int PatternCount = 7;
+  // Programs: pattern x (opaque, transparent) x (round, flat-faced).
+  static constexpr int ProgramCount = PatternCount * 4;
+  struct BillboardVertex {
+    float x, y, z, u, v, r, g, b, a;
+  };
+
+  void Gather();
+  void Visit(GameObject& go);
+  void DrawMeshes(const Matrix4x4& viewProj);
+  void DrawItem_(const DrawItem& it, GLenum& frontFace);
+  static int ProgramIndex(int pattern, bool transparent, bool flat) {
+    return (pattern * 2 + (transparent ? 1 : 0)) * 2 + (flat ? 1 : 0);
+  }
+  MeshProgram* ProgramFor(int index);
+  void UseProgram(MeshProgram& p);
+  void DrawShadows(const Matrix4x4& viewProj);
+  void DrawParticles(const Camera& cam, const Matrix4x4& viewProj);
+  void FlushBillboards(bool shadows, const Matrix4x4& viewProj);
+
+  std::string error_;
+  bool ready_ = false;
+  int width_ = 0, height_ = 0;
+  unsigned long long frame_ = 0;
+  Stats stats_;
+
+  MeshCache meshes_;
+  MeshProgram meshPrograms_[ProgramCount];
+  MeshProgram* current_ = nullptr;
+  ShaderProgram billboardPrograms_[2];  // particles, shadows
+  std::unique_ptr<UiRenderer> ui_;
+
+  struct {
+    GLint viewProj, camPos, camForward, fog, fogColor;
+  } bu_[2]{};
+
+  // Reused every frame: no allocations once they have grown.
+  std::vector<GameObject*> stack_;
+  std::vector<const MeshRenderer*> renderers_;
+  std::vector<const BlobShadow*> shadows_;
+  std::vector<const ParticleEffect*> effects_;
+  std::vector<DrawItem> opaque_;
+  std::vector<DrawItem> transparent_;
+  std::vector<BillboardVertex> billboard_;
+  GLuint billboardVao_ = 0, billboardVbo_ = 0, quadIbo_ = 0;
+  size_t billboardCapacity_ = 0;  // vertices
+  size_t quadIndexCapacity_ = 0;  // quads
+
+  Vector3 camPos_{}, camForward_{};
+  Color ambient_{}, mid_{}, sunColor_{};
+  float pixelsPerUnit_ = 1;  // screen pixels per metre at distance 1 (perspective) or anywhere (ortho)
+  bool orthographic_ = false;
+  MeshShape lodShape_;
+  float dim_ = 0;
+  Color dimColor_{};
+  Matrix4x4 viewProj_;
+  float fogStart_ = 0, fogEnd_ = 0, fogOn_ = 0;
+  Color fogColor_{};
+};
+
+}  // namespace engine

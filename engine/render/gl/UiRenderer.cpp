@@ -1,0 +1,467 @@
+#include "engine/render/gl/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/sdl/TextRasterizer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* UiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aLocal;   // position from the rect's centre (px), rect half size (px)
+layout(location = 4) in vec4 aParams;  // corner radius (px), unused, fill kind, fill amount
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vLocal;
+flat out vec4 vParams;
+void main() {
+  vUv = aUv;
+  vColor = vec4(aColor.rgb * aColor.a, aColor.a);  // premultiplied
+  vLocal = aLocal;
+  vParams = aParams;
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// MODE 0 rounded rect, 1 texture (premultiplied), 2 ellipse; FILL cuts away the unfilled part.
+// One program per variant: a software rasteriser pays for every branch.
+constexpr const char* UiFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vLocal;
+flat in vec4 vParams;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+#if FILL
+  vec2 n = vLocal.xy / max(vLocal.zw, vec2(1e-3));  // -1..1 across the rect
+  int fill = int(vParams.z + 0.5);
+  float t;
+  if (fill == 1) t = (n.x + 1.0) * 0.5;
+  else if (fill == 2) t = (1.0 - n.x) * 0.5;
+  else if (fill == 3) t = (n.y + 1.0) * 0.5;
+  else if (fill == 4) t = (1.0 - n.y) * 0.5;
+  else {
+    t = fract(atan(n.x, n.y) / 6.28318530718 + 1.0);  // 0 at the top, growing clockwise
+    if (fill == 6) t = fract(1.0 - t);
+  }
+  if (t > vParams.w) discard;
+#endif
+#if MODE == 1
+  fragColor = texture(uTex, vUv) * vColor;
+#else
+  vec2 p = vLocal.xy;
+  vec2 h = max(vLocal.zw, vec2(1e-3));
+#if MODE == 2
+  float d = (length(p / h) - 1.0) * min(h.x, h.y);
+#else
+  float r = min(vParams.x, min(h.x, h.y));
+  vec2 q = abs(p) - (h - r);
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#endif
+  fragColor = vColor * clamp(0.5 - d / max(fwidth(d), 1e-3), 0.0, 1.0);
+#endif
+}
+)";
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
+}
+uint64_t HashText(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+uint32_t Pack(const Color& c) {
+  auto q = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
+  return q(c.r) | (q(c.g) << 8) | (q(c.b) << 16) | (q(c.a) << 24);
+}
+uint32_t FloatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+Vector2 Lerp2(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+
+constexpr unsigned long long TextIdleFrames = 120;
+
+}  // namespace
+
+UiRenderer::UiRenderer() : raster_(std::make_unique<TextRasterizer>()) {}
+
+UiRenderer::~UiRenderer() {
+  for (auto& [k, e] : texts_)
+    if (e.texture) glDeleteTextures(1, &e.texture);
+  if (atlas_) glDeleteTextures(1, &atlas_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (ibo_) glDeleteBuffers(1, &ibo_);
+}
+
+UiRenderer::Program* UiRenderer::ProgramFor(int mode, bool fill) {
+  Program& p = programs_[mode * 2 + (fill ? 1 : 0)];
+  if (!p.tried) {
+    p.tried = true;
+    std::string head = "#version 300 es\n#define MODE " + std::to_string(mode) + "\n#define FILL " + (fill ? "1" : "0") + "\n";
+    std::string vs = head + UiVertex, fs = head + UiFragment, err;
+    p.ok = p.program.Build(vs.c_str(), fs.c_str(), err);
+    if (p.ok) {
+      p.screen = p.program.Uniform("uScreen");
+      p.tex = p.program.Uniform("uTex");
+    } else {
+      Log::Error("ui shader (mode " + std::to_string(mode) + "): " + err);
+    }
+  }
+  return p.ok ? &p : nullptr;
+}
+
+bool UiRenderer::Init(std::string& error) {
+  for (int m = 0; m < 3; ++m)
+    if (!ProgramFor(m, false)) {
+      error = "ui shaders do not compile";
+      return false;
+    }
+  if (!raster_->Init(error)) return false;
+
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glGenBuffers(1, &ibo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const GLsizei stride = sizeof(Vertex);
+  const int sizes[5] = {2, 2, 4, 4, 4};
+  size_t off = 0;
+  for (GLuint i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(off * sizeof(float)));
+    off += static_cast<size_t>(sizes[i]);
+  }
+  glBindVertexArray(0);
+
+  // One atlas of every procedural sprite, with a gutter so mipmaps do not bleed between them.
+  const auto& names = SpriteLibrary::Names();
+  const int pad = 8, slot = SpriteSize + 2 * pad, cols = 8;
+  const int rows = static_cast<int>((names.size() + cols - 1) / cols);
+  const int aw = slot * cols, ah = slot * rows;
+  std::vector<uint8_t> atlas(static_cast<size_t>(aw) * static_cast<size_t>(ah) * 4, 0);
+  std::vector<uint8_t> px;
+  for (size_t i = 0; i < names.size(); ++i) {
+    SpriteLibrary::Rasterize(names[i], SpriteSize, px);
+    int ox = static_cast<int>(i % cols) * slot + pad, oy = static_cast<int>(i / cols) * slot + pad;
+    for (int y = 0; y < SpriteSize; ++y)
+      std::memcpy(&atlas[(static_cast<size_t>(oy + y) * static_cast<size_t>(aw) + static_cast<size_t>(ox)) * 4],
+                  &px[static_cast<size_t>(y) * SpriteSize * 4], SpriteSize * 4);
+    sprites_[names[i]] = {static_cast<float>(ox) / static_cast<float>(aw), static_cast<float>(oy) / static_cast<float>(ah),
+                          static_cast<float>(ox + SpriteSize) / static_cast<float>(aw),
+                          static_cast<float>(oy + SpriteSize) / static_cast<float>(ah)};
+  }
+  glGenTextures(1, &atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, aw, ah, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  ready_ = true;
+  return true;
+}
+
+int UiRenderer::Draw(int w, int h, unsigned long long frame) {
+  draws_ = 0;
+  frame_ = frame;
+  width_ = w;
+  height_ = h;
+  if (!ready_ || !Engine::HasCurrent()) return 0;
+  UISystem* ui = Engine::Current().FindSystem<UISystem>();
+  if (!ui) return 0;
+  Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
+  if (!(ui->ScreenSize() == screen)) ui->SetScreenSize(screen);
+  items_.clear();
+  ui->CollectDrawList(items_);
+  if (!items_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glActiveTexture(GL_TEXTURE0);
+    verts_.clear();
+    batchTexture_ = atlas_;
+    batchProgram_ = nullptr;
+    batchClipped_ = false;
+    screen_ = screen;
+    glDisable(GL_SCISSOR_TEST);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    for (const UIDrawItem& it : items_) {
+      if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
+      if (it.image) {
+        DrawImage(it);
+      } else if (it.text) {
+        DrawText(it);
+      }
+    }
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+  }
+  if (frame % 30 == 0) PurgeTexts();
+  return draws_;
+}
+
+void UiRenderer::SetBatch(int mode, bool fill, GLuint texture, bool clipped, const Rect& clip) {
+  Program* prog = ProgramFor(mode, fill);
+  if (!prog) prog = ProgramFor(0, false);
+  bool clipChange = clipped != batchClipped_ || (clipped && !(clip == batchClip_));
+  if (texture == batchTexture_ && !clipChange && prog == batchProgram_) return;
+  Flush();
+  if (prog != batchProgram_) {
+    batchProgram_ = prog;
+    prog->program.Use();
+    if (prog->frameSet != frame_) {
+      prog->frameSet = frame_;
+      glUniform2f(prog->screen, screen_.x, screen_.y);
+      glUniform1i(prog->tex, 0);
+    }
+  }
+  if (texture != batchTexture_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    batchTexture_ = texture;
+  }
+  if (clipChange) {
+    batchClipped_ = clipped;
+    batchClip_ = clip;
+    if (clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      int x0 = static_cast<int>(std::floor(clip.x)), y0 = static_cast<int>(std::floor(clip.y));
+      int x1 = static_cast<int>(std::ceil(clip.XMax())), y1 = static_cast<int>(std::ceil(clip.YMax()));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+}
+
+void UiRenderer::Flush() {
+  if (verts_.empty()) return;
+  size_t quads = verts_.size() / 4;
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  if (verts_.size() > vboCapacity_) {
+    vboCapacity_ = std::max(verts_.size(), vboCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data());
+  if (quads > iboQuads_) {
+    iboQuads_ = std::max(quads, iboQuads_ * 2);
+    std::vector<uint32_t> idx(iboQuads_ * 6);
+    for (size_t q = 0; q < iboQuads_; ++q) {
+      uint32_t b = static_cast<uint32_t>(q * 4);
+      uint32_t* o = &idx[q * 6];
+      o[0] = b; o[1] = b + 1; o[2] = b + 2; o[3] = b; o[4] = b + 2; o[5] = b + 3;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint32_t)), idx.data(), GL_STATIC_DRAW);
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  ++draws_;
+  verts_.clear();
+}
+
+// c: bottom left, top left, top right, bottom right (screen pixels).
+void UiRenderer::Quad(const Vector2 c[4], const SpriteSlot* uv, const Color& col, float radius, int fill, float amount) {
+  float hw = (c[3] - c[0]).Magnitude() * 0.5f, hh = (c[1] - c[0]).Magnitude() * 0.5f;
+  const float lx[4] = {-hw, -hw, hw, hw}, ly[4] = {-hh, hh, hh, -hh};
+  float u0 = uv ? uv->u0 : 0, u1 = uv ? uv->u1 : 1, v0 = uv ? uv->v0 : 0, v1 = uv ? uv->v1 : 1;
+  // Texture rows run top down: the top edge takes v0.
+  const float us[4] = {u0, u0, u1, u1}, vs[4] = {v1, v0, v0, v1};
+  for (int i = 0; i < 4; ++i)
+    verts_.push_back({c[i].x, c[i].y, us[i], vs[i], col.r, col.g, col.b, col.a, lx[i], ly[i], hw, hh, radius, 0.0f,
+                      static_cast<float>(fill), amount});
+}
+
+void UiRenderer::DrawImage(const UIDrawItem& it) {
+  const Image& img = *it.image;
+  if (it.color.a <= 0.0f) return;
+  int fill = 0;
+  switch (img.fillMethod) {
+    case Image::FillMethod::None: break;
+    case Image::FillMethod::Horizontal: fill = img.fillOrigin == 1 ? 2 : 1; break;
+    case Image::FillMethod::Vertical: fill = img.fillOrigin == 1 ? 4 : 3; break;
+    case Image::FillMethod::Radial360: fill = img.fillClockwise ? 5 : 6; break;
+  }
+  float amount = Mathf::Clamp01(img.fillAmount);
+  if (fill && amount <= 0.0f) return;
+  if (fill && amount >= 1.0f) fill = 0;
+
+  const std::string& name = img.sprite;
+  const bool cut = fill != 0;
+  if (name == "circle") {
+    SetBatch(2, cut, atlas_, it.clipped, it.clipRect);
+    Quad(it.corners, nullptr, it.color, 0, fill, amount);
+    return;
+  }
+  auto s = name.empty() ? sprites_.end() : sprites_.find(name);
+  if (s == sprites_.end() || name == "panel_rounded") {
+    // Plain and rounded rectangles; names the library does not draw are plain rectangles too.
+    float scale = std::min(it.pixelScale.x, it.pixelScale.y);
+    SetBatch(0, cut, atlas_, it.clipped, it.clipRect);
+    Quad(it.corners, nullptr, it.color, name == "panel_rounded" ? std::max(0.0f, img.cornerRadius * scale) : 0.0f, fill,
+         amount);
+    return;
+  }
+  SetBatch(1, cut, atlas_, it.clipped, it.clipRect);
+  if (img.preserveAspect) {
+    // A square centred in the rect.
+    float w = (it.corners[3] - it.corners[0]).Magnitude(), h = (it.corners[1] - it.corners[0]).Magnitude();
+    if (w > 0 && h > 0 && std::fabs(w - h) > 0.5f) {
+      float side = std::min(w, h);
+      float fx = (1.0f - side / w) * 0.5f, fy = (1.0f - side / h) * 0.5f;
+      auto at = [&](float x, float y) {
+        Vector2 bottom = Lerp2(it.corners[0], it.corners[3], x), top = Lerp2(it.corners[1], it.corners[2], x);
+        return Lerp2(bottom, top, y);
+      };
+      Vector2 c[4] = {at(fx, fy), at(fx, 1 - fy), at(1 - fx, 1 - fy), at(1 - fx, fy)};
+      Quad(c, &s->second, it.color, 0, fill, amount);
+      return;
+    }
+  }
+  Quad(it.corners, &s->second, it.color, 0, fill, amount);
+}
+
+const UiRenderer::TextEntry* UiRenderer::TextFor(const UIDrawItem& it, const Text& t, int& pixelSize) {
+  float sy = it.pixelScale.y > 0 ? it.pixelScale.y : 1.0f;
+  float rectW = (it.corners[3] - it.corners[0]).Magnitude(), rectH = (it.corners[1] - it.corners[0]).Magnitude();
+  pixelSize = std::max(4, static_cast<int>(std::lround(t.fontSize * sy)));
+  int outline = t.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * sy))) : 0;
+  int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(rectW + 0.5f))) : 0;
+  int boxH = t.autoSize ? static_cast<int>(std::lround(rectH)) : 0;
+  int minSize = std::max(4, static_cast<int>(std::lround(t.fontSizeMin * sy)));
+  Color opaque = it.graphic->color;
+  opaque.a = 1.0f;
+  float align = HorizontalFraction(t.alignment);
+
+  uint64_t params = 0x51ed270b27e2aabull;
+  params = Mix(params, static_cast<uint64_t>(pixelSize));
+  params = Mix(params, static_cast<uint64_t>(outline));
+  params = Mix(params, static_cast<uint64_t>(wrap));
+  params = Mix(params, static_cast<uint64_t>(boxH) | (static_cast<uint64_t>(minSize) << 32));
+  params = Mix(params, (t.bold ? 1u : 0u) | (t.richText ? 2u : 0u) | (t.autoSize ? 4u : 0u));
+  params = Mix(params, Pack(opaque) | (static_cast<uint64_t>(Pack(t.outlineColor)) << 32));
+  params = Mix(params, FloatBits(align) | (static_cast<uint64_t>(FloatBits(t.lineSpacing)) << 32));
+  uint64_t key = Mix(params, HashText(t.text));
+
+  auto found = texts_.find(key);
+  if (found != texts_.end() && found->second.params == params && found->second.text == t.text) {
+    found->second.lastUsed = frame_;
+    return found->second.texture ? &found->second : nullptr;
+  }
+
+  TextStyle style;
+  style.pixelSize = pixelSize;
+  style.bold = t.bold;
+  style.richText = t.richText;
+  style.outline = outline;
+  style.color = opaque;
+  style.outlineColor = t.outlineColor;
+  style.wrapWidth = wrap;
+  style.align = align;
+  style.lineSpacing = t.lineSpacing > 0 ? t.lineSpacing : 1.0f;
+  if (t.autoSize) {
+    // Shrink in small steps until the text fits the rect (or the minimum size is reached).
+    while (style.pixelSize > minSize) {
+      int mw = 0, mh = 0;
+      raster_->Measure(t.text, style, mw, mh);
+      if (mh <= boxH && (wrap > 0 || mw <= static_cast<int>(rectW + 0.5f))) break;
+      style.pixelSize = std::max(minSize, static_cast<int>(std::floor(static_cast<float>(style.pixelSize) * 0.92f)));
+      if (style.outline > 1) style.outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(outline) * static_cast<float>(style.pixelSize) / static_cast<float>(pixelSize))));
+    }
+  }
+  TextEntry e;
+  e.text = t.text;
+  e.params = params;
+  e.lastUsed = frame_;
+  TextBitmap bmp;
+  ++textRasters_;
+  if (raster_->Render(t.text, style, bmp)) {
+    glGenTextures(1, &e.texture);
+    glBindTexture(GL_TEXTURE_2D, e.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp.width, bmp.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bmp.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    e.width = bmp.width;
+    e.height = bmp.height;
+  }
+  pixelSize = style.pixelSize;
+  if (found != texts_.end()) {
+    // A hash collision with another text: replace it.
+    if (found->second.texture) glDeleteTextures(1, &found->second.texture);
+    found->second = std::move(e);
+    return found->second.texture ? &found->second : nullptr;
+  }
+  auto ins = texts_.emplace(key, std::move(e)).first;
+  return ins->second.texture ? &ins->second : nullptr;
+}
+
+void UiRenderer::DrawText(const UIDrawItem& it) {
+  const Text& t = *it.text;
+  if (t.text.empty() || it.color.a <= 0.0f) return;
+  int px = 0;
+  const TextEntry* e = TextFor(it, t, px);
+  if (!e) return;
+  Vector2 c0 = it.corners[0];
+  Vector2 ax = it.corners[3] - c0, ay = it.corners[1] - c0;
+  float W = ax.Magnitude(), H = ay.Magnitude();
+  if (W <= 0 || H <= 0) return;
+  Vector2 ex = ax / W, ey = ay / H;
+  float ox = (W - static_cast<float>(e->width)) * HorizontalFraction(t.alignment);
+  float oy = (H - static_cast<float>(e->height)) * VerticalFraction(t.alignment);
+  Vector2 origin = c0 + ex * ox + ey * oy;
+  // Axis-aligned text lands on whole pixels so glyphs stay sharp.
+  if (std::fabs(ex.x - 1.0f) < 1e-4f && std::fabs(ey.y - 1.0f) < 1e-4f) origin = {std::round(origin.x), std::round(origin.y)};
+  Vector2 wx = ex * static_cast<float>(e->width), wy = ey * static_cast<float>(e->height);
+  Vector2 q[4] = {origin, origin + wy, origin + wx + wy, origin + wx};
+  SetBatch(1, false, e->texture, it.clipped, it.clipRect);
+  static const SpriteSlot whole{0, 0, 1, 1};
+  Quad(q, &whole, Color(1, 1, 1, it.color.a), 0, 0, 1);
+}
+
+void UiRenderer::PurgeTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame_ - it->second.lastUsed > TextIdleFrames) {
+      if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace engine
