@@ -153,7 +153,9 @@ engine::Routine CheerRig::DoRun() {
   }
   animatedVelocity = Vector3::Forward() * cfg.runSpeed;
 
-  co_await engine::WaitWhile([move] { return move.IsActive(); });
+  // Named first: GCC 12 destroys a capturing lambda temporary of a co_await expression twice.
+  auto runUpMoving = engine::WaitWhile([&move] { return move.IsActive(); });
+  co_await runUpMoving;
   engine::RoutineHandle flip = StartRoutine(DoStartFlip());
   co_await flip;
 }

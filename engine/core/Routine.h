@@ -13,6 +13,11 @@
 // WaitWhile(cond), and a RoutineHandle (waits until that routine has ended). Every wait resumes in a
 // later frame (or later physics step) than the one it started in. A routine ends with its owner:
 // when the owner is disabled, deactivated or destroyed it is never resumed again.
+//
+// GCC 12 destroys a lambda temporary written inside a co_await expression twice; a lambda that
+// captures anything with a destructor must be turned into its awaitable first:
+//   auto moving = engine::WaitWhile([&tween] { return tween.IsActive(); });
+//   co_await moving;
 #include <coroutine>
 #include <functional>
 #include <memory>
