@@ -13,7 +13,10 @@ namespace engine {
 
 Collider::Collider() : state_(std::make_unique<ColliderState>()), serial_(PhysicsWorld::NextSerial()) {}
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+  // As for bodies: never leave our shape or object behind in the world.
+  if (world_ && state_->registered) world_->RemoveCollider(this);
+}
 
 void Collider::OnEnable() {
   if (!world_) world_ = &Engine::Current().GetSystem<PhysicsWorld>();

@@ -23,7 +23,10 @@ Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()), serial_(PhysicsW
   state_->body->setUserPointer(&state_->info);
 }
 
-Rigidbody::~Rigidbody() = default;
+Rigidbody::~Rigidbody() {
+  // Freed without OnDisable/OnDestroy (a scene torn down wholesale): Bullet must not keep our body.
+  if (world_ && state_->registered) world_->RemoveBody(this);
+}
 
 void Rigidbody::Awake() {
   if (!world_) world_ = &Engine::Current().GetSystem<PhysicsWorld>();
