@@ -1,5 +1,6 @@
 #include "app/Bot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -9,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
+#include "track/LevelMap.h"
 #include "services/AppHelper.h"
 #include "ui/AskNotiPopup.h"
 #include "ui/DailyCoinPopup.h"
@@ -84,7 +86,7 @@ std::optional<Bot::Kind> Bot::ParseKind(const std::string& name) {
   return std::nullopt;
 }
 
-std::unique_ptr<Bot> Bot::Make(Kind kind, unsigned long long seed) { return std::make_unique<SimpleBot>(kind, seed); }
+std::unique_ptr<Bot> Bot::Make(Kind kind, unsigned long long seed) { return std::make_unique<FlipBot>(kind, seed); }
 
 std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers) {
   if (PauseUI* pause = PauseUI::Current(); pause && pause->IsShown() && !pause->IsResuming()) return "pause.resume";
@@ -188,20 +190,30 @@ bool Bot::Apply(const PlayerAction& a) {
   return false;
 }
 
-SimpleBot::SimpleBot(Kind kind, unsigned long long seed) : kind_(kind), seed_(seed) {}
+FlipBot::FlipBot(Kind kind, unsigned long long seed) : kind_(kind), seed_(seed) {}
 
-int SimpleBot::HoldFrames(Kind kind) {
+int FlipBot::FlipsPerJump(Kind kind, const LevelQuest& quest, int jumps, LevelType type) {
+  int flips = 0;
   switch (kind) {
-    case Kind::Gold: return 60;
-    case Kind::Silver: return 42;
-    case Kind::Bronze: return 24;
-    case Kind::Crash: return 600;
+    case Kind::Gold: flips = quest.goldenFlips; break;
+    case Kind::Silver: flips = quest.silverFlips; break;
+    case Kind::Bronze: flips = quest.bronzeFlips; break;
+    case Kind::Crash:
     case Kind::Idle: return 0;
   }
-  return 0;
+  jumps = std::max(1, jumps);
+  const int perJump = (std::max(0, flips) + jumps - 1) / jumps;
+  // At least one: a jump without a flip lands short of upright as often as not.
+  return std::clamp(perJump, 1, MaxFlipsPerJump(type));
 }
 
-void SimpleBot::BeforeFrame(unsigned long long /*frame*/) {
+void FlipBot::Finger(bool down) {
+  if (down == fingerDown_) return;
+  fingerDown_ = down;
+  Do({down ? PlayerAction::Kind::FingerDown : PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+}
+
+void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
   if (kind_ == Kind::Idle) return;
   if (buttonCooldown_ > 0) {
     --buttonCooldown_;
@@ -219,44 +231,47 @@ void SimpleBot::BeforeFrame(unsigned long long /*frame*/) {
   Cheerleader* cheer = root ? root->currentCheerleader.Get() : nullptr;
   if (!cheer || cheer != cheer_) {
     // A new run (or none): start over, lifting a finger that is still down.
-    if (phase_ == 1 || phase_ == 2) Do({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
-    phase_ = 0;
+    Finger(false);
+    phase_ = Phase::WaitingToTap;
     frames_ = 0;
+    tracker_.Reset();
     cheer_ = cheer;
     if (!cheer) return;
   }
   ++frames_;
   switch (phase_) {
-    case 0: {
+    case Phase::WaitingToTap: {
       Corvane::PopupManager* popups = Popups();
       const bool popupOpen = popups && popups->CurrentPopup();
       if (gc->gameState != GameController::State::Playing || gc->isShopping || gc->isShoppingTransition ||
           popupOpen || cheer->hasBegun || !cheer->isReadyToBegin)
         return;
-      Do({PlayerAction::Kind::FingerDown, 0, 540, 960, ""});
-      phase_ = 1;
+      Finger(true);
+      phase_ = Phase::TakingOff;
       frames_ = 0;
+      const int jumps = root->map ? static_cast<int>(root->map->trackObjects.size()) + 1 : 1;
+      flipsPerJump_ = FlipsPerJump(kind_, root->questTracker.quest, jumps, root->levelType);
       return;
     }
-    case 1:
-      if (frames_ == 1) Do({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+    case Phase::TakingOff:
+      if (frames_ == 1) Finger(false);
       if (frames_ >= 10 && !cheer->hasBegun) {  // the tap did not start her: try again
-        phase_ = 0;
+        phase_ = Phase::WaitingToTap;
         return;
       }
-      // Hold once she has taken off into her flip.
-      if (cheer->hasBegun && CheerStatus::StateOf(cheer) == CheerRig::State::Flipping && frames_ >= RunUpFrames) {
-        Do({PlayerAction::Kind::FingerDown, 0, 540, 960, ""});
-        phase_ = 2;
-        frames_ = 0;
+      if (!cheer->hasBegun || CheerStatus::StateOf(cheer) != CheerRig::State::Flipping) return;
+      phase_ = Phase::Flying;
+      [[fallthrough]];
+    case Phase::Flying: {
+      if (CheerStatus::StateOf(cheer) != CheerRig::State::Flipping || cheer->hasCrashed) {
+        Finger(false);
+        phase_ = Phase::Done;
+        return;
       }
+      const FlipPlanner::Observation o = tracker_.Observe(*cheer);
+      Finger(kind_ == Kind::Crash || planner_.ShouldHold(o, tracker_.GoalTurns(flipsPerJump_)));
       return;
-    case 2:
-      if (frames_ >= HoldFrames(kind_) || CheerStatus::IsStacked(cheer) || CheerStatus::IsFallen(cheer) || cheer->hasCrashed) {
-        Do({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
-        phase_ = 3;
-      }
-      return;
-    default: return;
+    }
+    case Phase::Done: return;
   }
 }

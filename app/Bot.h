@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "cheer/FlipPlanner.h"
+#include "game/LevelQuest.h"
+#include "game/LevelType.h"
+
 
 // One thing a player does in a frame.
 struct PlayerAction {
@@ -45,27 +49,37 @@ class Bot {
   static std::unique_ptr<Bot> Make(Kind kind, unsigned long long seed);
 };
 
-// Taps to start a run, holds from take-off for a number of frames that depends on the kind (longer
-// holds turn more flips), releases, and presses the continue-like buttons when they are up. Offers
-// of videos are declined.
-class SimpleBot : public Bot {
+// Taps to start a run and, while she flies, holds and lets go as the flip planner says so that she
+// lands upright after a chosen number of whole flips per jump: gold, silver and bronze aim at their
+// medal's threshold spread over the run's jumps; crash holds for ever; idle never touches anything.
+// Presses the continue-like buttons when they are up and declines offers of videos.
+class FlipBot : public Bot {
  public:
-  SimpleBot(Kind kind, unsigned long long seed);
+  FlipBot(Kind kind, unsigned long long seed);
   void BeforeFrame(unsigned long long frame) override;
 
-  // Frames the hold lasts once she is flipping, for a kind.
-  static int HoldFrames(Kind kind);
-  // At least this many frames between the tap and the hold.
-  static constexpr int RunUpFrames = 10;
+  // Whole flips per jump a bot of `kind` aims at on a level whose medal thresholds are `quest` and
+  // whose run makes `jumps` flip jumps (the take-off and one per track object). Capped at what the
+  // planner lands reliably; 0 for crash and idle (they do not plan).
+  static int FlipsPerJump(Kind kind, const LevelQuest& quest, int jumps, LevelType type);
+  // Most flips per jump that still land upright on every shipped level of a type.
+  static int MaxFlipsPerJump(LevelType type) { return type == LevelType::Bonus ? 2 : 3; }
 
  private:
+  enum class Phase { WaitingToTap, TakingOff, Flying, Done };
   void Do(const PlayerAction& a) {
     if (perform) perform(a);
   }
+  void Finger(bool down);
+
   Kind kind_;
   unsigned long long seed_;
-  int phase_ = 0;  // 0 waiting to tap, 1 run-up, 2 holding, 3 released
+  FlipPlanner planner_;
+  FlipPlanner::Tracker tracker_;
+  Phase phase_ = Phase::WaitingToTap;
   int frames_ = 0;
-  const void* cheer_ = nullptr;  // the cheerleader of the current plan
+  bool fingerDown_ = false;
+  int flipsPerJump_ = 0;
+  const void* cheer_ = nullptr;  // the cheerleader of the current run
   int buttonCooldown_ = 0;
 };
