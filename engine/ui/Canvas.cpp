@@ -66,6 +66,7 @@ void Canvas::ApplyTransform() {
 }
 
 void Canvas::Awake() {
+  if (RectTransform* rt = GetGameObject().GetComponent<RectTransform>()) rt->canvasChecked_ = false;
   if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
   ApplyTransform();
 }

@@ -11,12 +11,17 @@ namespace engine {
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
-// The root canvas on this very object, if any.
-Canvas* RootCanvasOn(const GameObject& go) {
-  Canvas* c = go.GetComponent<Canvas>();
+}  // namespace
+
+Canvas* RectTransform::CanvasHere() const {
+  // A canvas added later clears canvasChecked_ (Canvas::Awake); a destroyed one reads empty.
+  if (!canvasChecked_) {
+    canvasHere_ = GetGameObject().GetComponent<Canvas>();
+    canvasChecked_ = true;
+  }
+  Canvas* c = canvasHere_.Get();
   return (c && c->IsRootCanvas()) ? c : nullptr;
 }
-}  // namespace
 
 RectTransform* RectTransform::Create(const std::string& name, Transform* parent, bool active) {
   GameObject* go = GameObject::Create(name, parent, false);
@@ -29,7 +34,14 @@ void RectTransform::Awake() { Sync(); }
 
 RectTransform* RectTransform::ParentRect() const {
   GameObject* p = GetGameObject().Parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (parentRectOf_ == p)
+    if (RectTransform* cached = parentRect_.Get())
+      if (&cached->GetGameObject() == p) return cached;
+  RectTransform* found = p->GetComponent<RectTransform>();
+  parentRect_ = found;
+  parentRectOf_ = p;
+  return found;
 }
 
 Canvas* RectTransform::GetCanvas() const {
@@ -47,7 +59,7 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 Vector2 RectTransform::Size() const {
-  if (Canvas* c = RootCanvasOn(GetGameObject())) return c->Size();
+  if (Canvas* c = CanvasHere()) return c->Size();
   return Mul(anchorMax_ - anchorMin_, ParentSize()) + sizeDelta_;
 }
 
@@ -143,7 +155,7 @@ void RectTransform::SetPivotPositionInParent(Vector2 p) { SetAnchoredPosition(p 
 
 void RectTransform::Sync() {
   GameObject& go = GetGameObject();
-  if (Canvas* c = RootCanvasOn(go)) {
+  if (Canvas* c = CanvasHere()) {
     c->ApplyTransform();
     synced_ = false;
     return;
@@ -174,7 +186,7 @@ void RectTransform::SyncChain() {
 
 Matrix4x4 RectTransform::LocalToScreenMatrix() const {
   const GameObject& go = GetGameObject();
-  if (Canvas* c = RootCanvasOn(go)) {
+  if (Canvas* c = CanvasHere()) {
     float s = c->ScaleFactor();
     Vector2 p = Mul(pivot_, c->ScreenSize());
     return Matrix4x4::TRS({p.x, p.y, 0}, Quaternion::Identity(), {s, s, 1});

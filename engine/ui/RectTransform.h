@@ -23,6 +23,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Rect.h"
 
@@ -121,6 +122,13 @@ class RectTransform : public Component {
   float feedbackScale_ = 1.0f;
 
   // What the last sync saw and wrote, to tell outside moves of the Transform from our own writes.
+  // Hierarchy lookups, cached: layout asks for them many times per element and frame.
+  friend class Canvas;
+  Canvas* CanvasHere() const;
+  mutable Ref<RectTransform> parentRect_;
+  mutable const GameObject* parentRectOf_ = nullptr;
+  mutable Ref<Canvas> canvasHere_;
+  mutable bool canvasChecked_ = false;
   mutable bool synced_ = false;
   mutable const GameObject* syncedParent_ = nullptr;
   mutable Vector2 syncedReference_{};
