@@ -2,6 +2,8 @@
 // two) on every jump, feet first onto each trampoline and upright onto the stack.
 #include <gtest/gtest.h>
 
+#include "../ShippedLevelFixture.h"
+
 #include <memory>
 #include <string>
 #include <utility>
@@ -41,44 +43,12 @@ struct Outcome {
   MedalType medal = MedalType::None;
 };
 
-class LevelFlight : public ::testing::Test {
+class LevelFlight : public ShippedLevelTest {
  protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    savedRoot = engine::Resources::Root();
-    std::string content = TUMBLORA_SOURCE_DIR;
-    content.append("/content");
-    engine::Resources::SetRoot(content);
-  }
-  void TearDown() override {
-    eng.reset();
-    engine::Resources::SetRoot(savedRoot);
-    engine::Log::SetEcho(true);
-  }
-
   Outcome Play(int levelIndex, LevelType type, int flipsPerJump) {
-    eng.reset();
-    engine::PlayerPrefs::Use(engine::KeyValueStore::OpenInMemory());
-    Corvane::GameSettings::ClearCaches();
-    engine::Random::SeedGlobal(5);
-    eng = std::make_unique<engine::Engine>();
-    RegisterLevelTemplates();
-    RegisterCheerTemplates();
-    engine::GameObject::Create("Input")->AddComponent<InputController>();
-    engine::GameObject::Create("Environment")->AddComponent<EnvironmentController>();
-    GameController* gc = engine::GameObject::Create("GameController", nullptr, false)->AddComponent<GameController>();
-
-    GameBook* book = GameBook::BookA();
-    auto level = type == LevelType::Bonus ? book->GetBonusLevel(levelIndex) : book->GetLevel(levelIndex);
-    engine::GameObject* go = engine::Templates::Instantiate(TemplateResources::Instance()->levelRootTemplate);
-    LevelRoot* root = go->GetComponent<LevelRoot>();
-    gc->activeRoot.Reset(root);
-    root->SetupLevel(levelIndex, level, type);
-    root->SetupDynamics();
-    root->StartPlaying();
-    EnvironmentController::Current()->ApplyLevel(root);
-
+    LevelRoot* root = StartLevel(levelIndex, type, 5);
     Outcome run;
+    if (!root) return run;
     Cheerleader* c = root->currentCheerleader.Get();
     if (!c) return run;
     run.trackObjects = root->map ? static_cast<int>(root->map->trackObjects.size()) : 0;
@@ -106,8 +76,6 @@ class LevelFlight : public ::testing::Test {
     return run;
   }
 
-  std::unique_ptr<engine::Engine> eng;
-  std::string savedRoot;
 };
 
 }  // namespace

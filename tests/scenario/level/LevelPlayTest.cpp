@@ -2,6 +2,8 @@
 // from take-off lands her on the stack.
 #include <gtest/gtest.h>
 
+#include "../ShippedLevelFixture.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -42,43 +44,13 @@ struct Outcome {
   std::string last;
 };
 
-class LevelPlay : public ::testing::Test {
+class LevelPlay : public ShippedLevelTest {
  public:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    savedRoot = engine::Resources::Root();
-    engine::Resources::SetRoot(std::string(TUMBLORA_SOURCE_DIR) + "/content");
-  }
-  void TearDown() override {
-    eng.reset();
-    engine::Resources::SetRoot(savedRoot);
-    engine::Log::SetEcho(true);
-  }
-
   // Plays one run of a level: tap, hold `hold` frames from take-off, release, wait for the end.
   Outcome Play(int levelIndex, LevelType type, int hold) {
-    eng.reset();
-    engine::PlayerPrefs::Use(engine::KeyValueStore::OpenInMemory());
-    Corvane::GameSettings::ClearCaches();
-    engine::Random::SeedGlobal(11);
-    eng = std::make_unique<engine::Engine>();
-    RegisterLevelTemplates();
-    RegisterCheerTemplates();
-    engine::GameObject::Create("Input")->AddComponent<InputController>();
-    engine::GameObject::Create("Environment")->AddComponent<EnvironmentController>();
-    GameController* gc = engine::GameObject::Create("GameController", nullptr, false)->AddComponent<GameController>();
-
-    GameBook* book = GameBook::BookA();
-    auto level = type == LevelType::Bonus ? book->GetBonusLevel(levelIndex) : book->GetLevel(levelIndex);
-    engine::GameObject* go = engine::Templates::Instantiate(TemplateResources::Instance()->levelRootTemplate);
-    LevelRoot* root = go->GetComponent<LevelRoot>();
-    gc->activeRoot.Reset(root);
-    root->SetupLevel(levelIndex, level, type);
-    root->SetupDynamics();
-    root->StartPlaying();
-    EnvironmentController::Current()->ApplyLevel(root);
-
+    LevelRoot* root = StartLevel(levelIndex, type, 11);
     Outcome out;
+    if (!root) return out;
     Cheerleader* c = root->currentCheerleader.Get();
     if (!c) return out;
     for (int i = 0; i < 300 && !(root->isReady && c->isReadyToBegin); ++i) eng->Step(kFrame);
@@ -106,8 +78,6 @@ class LevelPlay : public ::testing::Test {
     return out;
   }
 
-  std::unique_ptr<engine::Engine> eng;
-  std::string savedRoot;
 };
 
 }  // namespace
