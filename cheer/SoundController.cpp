@@ -43,7 +43,18 @@ std::shared_ptr<engine::AudioClip> SoundController::GetClip(const std::string& n
   return clip;
 }
 
-void SoundController::OnEnable() { UpdateVolumes(); }
+void SoundController::OnEnable() {
+  // The light music loop runs on the music source whenever it is on (it restarts when sound comes back).
+  if (engine::AudioSource* m = musicSource.Get())
+    if (!m->clip)
+      if (SoundResources* table = SoundResources::Instance()) {
+        m->clip = table->MusicClip();
+        m->loop = true;
+        m->playOnAwake = true;
+        if (m->IsActiveAndEnabled() && Corvane::GameSettings::Sound()) m->Play();
+      }
+  UpdateVolumes();
+}
 
 void SoundController::UpdateVolumes() {
   const bool on = Corvane::GameSettings::Sound();

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlHapticsService.h"
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/sdl/Window.h"
@@ -32,6 +33,10 @@ ClientApp::~ClientApp() {
   bot_.reset();
   engine_.reset();
   app_.reset();
+  if (haptics_) {
+    engine::HapticsService::SetInstance(nullptr);
+    haptics_.reset();
+  }
   input_.reset();
   renderer_.reset();
   window_.reset();
@@ -79,6 +84,9 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   ao.remote = options.remote;
   std::string why;
   if (!app_->Start(ao, &why)) return fail(why);
+  // A connected game controller rumbles; without one the service logs, as the local one does.
+  haptics_ = std::make_unique<engine::SdlHapticsService>();
+  engine::HapticsService::SetInstance(haptics_.get());
 
   if (options.autoplay) StartAutoplay(*options.autoplay);
   return true;
@@ -124,6 +132,7 @@ bool ClientApp::Frame(std::vector<uint8_t>* capture, int* width, int* height) {
   haveLastFrame_ = true;
 
   PumpEvents();
+  if (haptics_) haptics_->Update();
   engine_->GetSystem<engine::UISystem>().SetScreenSize(
       engine::Vector2(static_cast<float>(window_->DrawableWidth()), static_cast<float>(window_->DrawableHeight())));
   if (bot_) bot_->BeforeFrame(frames_);

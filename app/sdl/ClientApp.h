@@ -17,6 +17,7 @@
 #include "app/Bot.h"
 
 namespace engine {
+class SdlHapticsService;
 class Engine;
 class Window;
 class Renderer;
@@ -92,6 +93,7 @@ class ClientApp {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::SdlInput> input_;
+  std::unique_ptr<engine::SdlHapticsService> haptics_;
   engine::SdlMixerBackend* audio_ = nullptr;  // owned by the engine's audio system
   std::unique_ptr<Application> app_;
   std::unique_ptr<Bot> bot_;

@@ -5,6 +5,9 @@
 
 #include "../ScenarioFixture.h"
 #include "cheer/CheerRig.h"
+#include "cheer/SoundController.h"
+#include "corvane/GameSettings.h"
+#include "engine/audio/AudioSource.h"
 #include "cheer/Cheerleader.h"
 #include "cheer/TutorialController.h"
 #include "economy/GamePrefs.h"
@@ -158,7 +161,9 @@ TEST_F(RealGame, AStackCrashCollapsesTheHitBodyFirstAndFartherBodiesLater) {
   // Bodies farther from the hit one (distances as they stood) collapse no earlier than nearer ones.
   for (size_t i = 1; i < stacked.size(); ++i)
     for (size_t j = 1; j < stacked.size(); ++j)
-      if (distances[i] + 0.2f < distances[j]) EXPECT_LE(collapsedAt[i], collapsedAt[j]) << i << " vs " << j;
+      if (distances[i] + 0.2f < distances[j]) {
+        EXPECT_LE(collapsedAt[i], collapsedAt[j]) << i << " vs " << j;
+      }
   int latest = *std::max_element(collapsedAt.begin(), collapsedAt.end());
   EXPECT_GT(latest, collapsedAt[0]) << "the collapse spreads out over time";
 }
@@ -195,4 +200,18 @@ TEST_F(RealGame, PoolSwitchIsReadAtBoot) {
     app.reset();
     RemoteConfigHelper::ResetWaiterForTests();
   }
+}
+
+TEST_F(RealGame, TheMusicLoopsWhileSoundIsOnAndStopsWhenItIsTurnedOff) {
+  BootToLevel();
+  SoundController* sound = SoundController::Current();
+  ASSERT_NE(sound, nullptr);
+  engine::AudioSource* music = sound->musicSource.Get();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_TRUE(music->loop);
+  Corvane::GameSettings::SetSetting(Corvane::GameSettings::Setting::Sound, false);
+  EXPECT_FALSE(music->IsPlaying()) << "sound off silences the music source too";
+  Corvane::GameSettings::SetSetting(Corvane::GameSettings::Setting::Sound, true);
+  EXPECT_TRUE(music->IsPlaying()) << "and it comes back with the sound";
 }
