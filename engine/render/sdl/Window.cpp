@@ -67,7 +67,14 @@ bool Window::Open(const Options& o) {
 }
 
 void Window::Close() {
-  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (context_) {
+    // Let the driver's worker threads go idle and release the context before it is destroyed.
+    if (window_ && SDL_GL_GetCurrentContext() == context_) {
+      glFinish();
+      SDL_GL_MakeCurrent(window_, nullptr);
+    }
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  }
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
