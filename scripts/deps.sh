@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(cmake ninja-build g++ pkg-config
       libbullet-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libssl-dev
-      libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev
+      libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libpng-dev
       fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do
