@@ -1,5 +1,7 @@
 #include "engine/render/gl/UiRenderer.h"
 
+#include "engine/ui/Canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -352,9 +354,23 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
   Quad(it.corners, &s->second, it.color, 0, fill, amount);
 }
 
+namespace {
+float DrawnScale(const UIDrawItem& it) { return it.pixelScale.y > 0 ? it.pixelScale.y : 1.0f; }
+// A text being scaled by an animation (a pop-in from 0, an overshoot to 1.1) is rasterized once at
+// its canvas size and drawn scaled, instead of anew at every frame's size.
+float TextRasterScale(const UIDrawItem& it) {
+  const float drawn = DrawnScale(it);
+  const float nominal = it.canvas ? it.canvas->ScaleFactor() : 0.0f;
+  return (nominal > 0 && drawn <= nominal * 1.25f) ? nominal : drawn;
+}
+}  // namespace
+
 const UiRenderer::TextEntry* UiRenderer::TextFor(const UIDrawItem& it, const Text& t, int& pixelSize) {
-  float sy = it.pixelScale.y > 0 ? it.pixelScale.y : 1.0f;
-  float rectW = (it.corners[3] - it.corners[0]).Magnitude(), rectH = (it.corners[1] - it.corners[0]).Magnitude();
+  float sy = TextRasterScale(it);
+  // The rect as it would be at the raster's scale, so wrapping does not change while it animates.
+  const float toRaster = sy / DrawnScale(it);
+  float rectW = (it.corners[3] - it.corners[0]).Magnitude() * toRaster;
+  float rectH = (it.corners[1] - it.corners[0]).Magnitude() * toRaster;
   pixelSize = std::max(4, static_cast<int>(std::lround(t.fontSize * sy)));
   int outline = t.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(t.outlineWidth * sy))) : 0;
   int wrap = t.wrap ? std::max(1, static_cast<int>(std::floor(rectW + 0.5f))) : 0;
@@ -441,12 +457,14 @@ void UiRenderer::DrawText(const UIDrawItem& it) {
   float W = ax.Magnitude(), H = ay.Magnitude();
   if (W <= 0 || H <= 0) return;
   Vector2 ex = ax / W, ey = ay / H;
-  float ox = (W - static_cast<float>(e->width)) * HorizontalFraction(t.alignment);
-  float oy = (H - static_cast<float>(e->height)) * VerticalFraction(t.alignment);
+  // Drawn at the element's own scale when the raster was made at the canvas size.
+  const float fit = DrawnScale(it) / TextRasterScale(it);
+  float ox = (W - static_cast<float>(e->width) * fit) * HorizontalFraction(t.alignment);
+  float oy = (H - static_cast<float>(e->height) * fit) * VerticalFraction(t.alignment);
   Vector2 origin = c0 + ex * ox + ey * oy;
   // Axis-aligned text lands on whole pixels so glyphs stay sharp.
   if (std::fabs(ex.x - 1.0f) < 1e-4f && std::fabs(ey.y - 1.0f) < 1e-4f) origin = {std::round(origin.x), std::round(origin.y)};
-  Vector2 wx = ex * static_cast<float>(e->width), wy = ey * static_cast<float>(e->height);
+  Vector2 wx = ex * (static_cast<float>(e->width) * fit), wy = ey * (static_cast<float>(e->height) * fit);
   Vector2 q[4] = {origin, origin + wy, origin + wx + wy, origin + wx};
   SetBatch(1, false, e->texture, it.clipped, it.clipRect);
   static const SpriteSlot whole{0, 0, 1, 1};
