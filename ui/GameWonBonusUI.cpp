@@ -143,14 +143,7 @@ void GameWonBonusUI::OnAdsPressed() {
                                                     RewardedAdsType::MultiplyCoin_Bonus, "coins", w->adsCoins_));
         if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
         const int from = w->baseCoins_, extra = w->adsCoins_;
-        engine::Tweens::Float(static_cast<float>(from), static_cast<float>(from + extra), 0.75f,
-                              [self](float v) {
-                                if (GameWonBonusUI* x = self.Get())
-                                  if (Corvane::TextSetter* t = x->coinAddText.Get())
-                                    t->SetValues(static_cast<int>(std::floor(v)));
-                              })
-            .SetEase(engine::Ease::Linear)
-            .SetLink(w);
+        ScreenSteps::CountUp(w, w->coinAddText, from, from + extra, 0.75f);
         engine::Tweens::Sequence()
             .SetId(engine::TweenId(w, "anim"))
             .SetLink(w)

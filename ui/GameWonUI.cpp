@@ -270,14 +270,7 @@ void GameWonUI::OnAdsWatched() {
   if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
   engine::Ref<GameWonUI> self(this);
   const int from = coinAdd_, extra = adsCoin_;
-  engine::Tweens::Float(static_cast<float>(from), static_cast<float>(from + extra), 0.75f,
-                        [self](float v) {
-                          if (GameWonUI* w = self.Get())
-                            if (Corvane::TextSetter* t = w->coinAddText.Get())
-                              t->SetValues(static_cast<int>(std::floor(v)));
-                        })
-      .SetEase(engine::Ease::Linear)
-      .SetLink(this);
+  ScreenSteps::CountUp(this, coinAddText, from, from + extra, 0.75f);
   engine::Tweens::Sequence()
       .SetId(engine::TweenId(this, "anim"))
       .SetLink(this)

@@ -1,6 +1,9 @@
 #include "ui/ScreenSteps.h"
 
+#include <cmath>
 #include <memory>
+
+#include "corvane/TextSetter.h"
 
 #include "engine/anim/Tweens.h"
 #include "engine/core/Component.h"
@@ -13,6 +16,16 @@ engine::TweenHandle ScreenSteps::CoinFlight(engine::Component* owner, std::funct
                                  if (*touched || t < FirstTouchSeconds) return;
                                  *touched = true;
                                  if (f) f();
+                               })
+      .SetEase(engine::Ease::Linear)
+      .SetLink(owner);
+}
+
+engine::TweenHandle ScreenSteps::CountUp(engine::Component* owner, engine::Ref<Corvane::TextSetter> text, int from,
+                                         int to, float seconds) {
+  return engine::Tweens::Float(static_cast<float>(from), static_cast<float>(to), seconds,
+                               [text](float v) {
+                                 if (Corvane::TextSetter* t = text.Get()) t->SetValues(static_cast<int>(std::floor(v)));
                                })
       .SetEase(engine::Ease::Linear)
       .SetLink(owner);

@@ -4,6 +4,11 @@
 
 #include "engine/anim/Easing.h"
 #include "engine/anim/TweenHandle.h"
+#include "engine/core/Object.h"
+
+namespace Corvane {
+class TextSetter;
+}
 
 namespace engine {
 class Component;
@@ -18,6 +23,11 @@ class ScreenSteps {
   static engine::TweenHandle CoinFlight(engine::Component* owner, std::function<void()> onFirstTouch);
   // A scale to `s`; without a target, an empty step of the same length, so the timing holds.
   static engine::TweenHandle ScaleTo(engine::Transform* t, float s, float seconds, engine::Ease ease);
+
+  // Counts `text` from `from` to `to` over `seconds`, linear, showing the whole part of the running
+  // value; ends with `owner`.
+  static engine::TweenHandle CountUp(engine::Component* owner, engine::Ref<Corvane::TextSetter> text, int from, int to,
+                                     float seconds);
 
   static constexpr float FirstTouchSeconds = 0.4f + 0.5f;
 };

@@ -4,6 +4,7 @@
 #include "ScenarioFixture.h"
 
 #include "cheer/Cheerleader.h"
+#include "corvane/TextSetter.h"
 #include "corvane/TimeManager.h"
 #include "corvane/GameSettings.h"
 #include "economy/ContentItemBase.h"
@@ -196,6 +197,10 @@ TEST_F(Flow, WinAfterTheFirstLevelLeavesThroughPostLevelAndTheOfferPays) {
     EXPECT_EQ(app->Sdk().RewardedRequests(), std::vector<std::string>{"MultiplyCoin_Normal"});
   }
   ASSERT_GE(StepUntil([won] { return won->IsContinueAvailable(); }, 600), 0);
+  if (reward > 0) {
+    EXPECT_EQ(won->coinAddText->Shown(), std::to_string(reward + won->AdsCoin()))
+        << "the reward text counted up to the multiplied amount";
+  }
   won->OnContinuePressed();
   won->OnContinuePressed();  // pressed again while the interstitial plays
   EXPECT_EQ(app->Sdk().InterstitialRequests(), std::vector<std::string>{"postLevel"});
