@@ -34,18 +34,9 @@ bool Application::Start(const Options& options, std::string* error) {
   namespace fs = std::filesystem;
   dataDir_ = options.dataDir;
   if (!dataDir_.empty()) {
-    std::error_code ec;
-    fs::create_directories(dataDir_, ec);
-    if (!fs::is_directory(dataDir_)) {
-      if (error) *error = "data folder " + dataDir_ + " cannot be created" + (ec ? ": " + ec.message() : "");
-      return false;
-    }
-    auto store = engine::KeyValueStore::Open(dataDir_);
-    if (!store || !store->IsPersistent()) {
-      if (error) *error = "data folder " + dataDir_ + " cannot hold the game's store";
-      return false;
-    }
-    engine::PlayerPrefs::Use(std::move(store));
+    // The store never refuses: a folder it cannot use (full disk, read-only, no room for a file) costs
+    // saving, which it says in the log, and the game goes on with what it could read.
+    engine::PlayerPrefs::Use(engine::KeyValueStore::Open(dataDir_, options.store));
   } else {
     engine::PlayerPrefs::Use(engine::KeyValueStore::OpenInMemory());
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/LocalPublisherSdk.h"
+#include "engine/store/KeyValueStore.h"
 
 namespace engine {
 class LocalHapticsService;
@@ -26,6 +27,8 @@ class Application {
     std::vector<std::pair<std::string, std::string>> remote;
     // The remote fetch never completes.
     bool offline = false;
+    // How the store opens its database (tests inject file faults through it).
+    engine::KeyValueStore::OpenOptions store;
     // Seed of the global random source.
     unsigned long long seed = 1;
   };
@@ -38,7 +41,8 @@ class Application {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Needs a current engine. false with a one-line reason when the data folder is unusable.
+  // Needs a current engine. false with a one-line reason when remote.json is unusable; a data folder
+  // that cannot be written only costs saving.
   bool Start(const Options& options, std::string* error);
   // Registers the boot and game scenes and the object templates (idempotent).
   static void RegisterScenesAndTemplates();

@@ -1,6 +1,6 @@
-// Latency of single key-value store writes: each is its own committed, synced transaction, so the
-// figure that matters is the distribution of one call, not throughput. Reports median and 99th
-// percentile in microseconds (counters median_us / p99_us) for a database in the temp folder.
+// Latency of single key-value store writes: each is its own committed transaction, so the figure
+// that matters is the distribution of one call, not throughput. Reports min, median, 99th percentile
+// and max in microseconds (counters min_us / median_us / p99_us / max_us) for a database in the temp folder.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -46,6 +46,7 @@ void Report(benchmark::State& state, std::vector<double>& us) {
   double median = Percentile(us, 0.5), p99 = Percentile(us, 0.99);
   state.counters["median_us"] = median;
   state.counters["p99_us"] = p99;
+  state.counters["min_us"] = us.empty() ? 0.0 : us.front();
   state.counters["max_us"] = us.empty() ? 0.0 : us.back();
   char label[64];
   std::snprintf(label, sizeof label, "median %.1f us, p99 %.1f us", median, p99);

@@ -1,25 +1,57 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
 
 namespace engine {
+
+const char* ToString(StoreProblem problem) {
+  switch (problem) {
+    case StoreProblem::None: return "saving";
+    case StoreProblem::ReadOnly: return "read-only";
+    case StoreProblem::Locked: return "locked by another process";
+    case StoreProblem::NoSpace: return "out of disk space";
+    case StoreProblem::Damaged: return "damaged";
+    case StoreProblem::Unavailable: return "unavailable";
+  }
+  return "unavailable";
+}
+
 namespace {
 
 constexpr const char* kFileName = "tumblora.db";
-// How long a locked database is waited for, on open and on every write.
-constexpr int kBusyTimeoutMs = 2000;
+// Opening may wait for a lock that another process holds briefly: the game is not running yet.
+constexpr int kOpenBusyTimeoutMs = 2000;
+// A write in a frame gives up this soon on a lock; the value stays in memory and the background
+// retry saves it, so another process holding the file never stalls a frame for long.
+constexpr int kWriteBusyTimeoutMs = 20;
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+// The last save attempt when the store closes, with held-back values still unsaved.
+constexpr int kCloseBusyTimeoutMs = 500;
+// WAL with synchronous=NORMAL: a commit is in the WAL file (the OS has it) when the write returns,
+// so a killed process loses nothing; only a power cut or an OS crash before the next checkpoint can
+// drop the last commits. That is the trade we take for ~20x cheaper writes than FULL's fsync each.
+constexpr const char* kSynchronous = "PRAGMA synchronous=NORMAL";
 
 // Value types as stored in the "type" column; a read with another type gives the default.
 enum class Kind : int { Int = 0, Float = 1, Text = 2, Deleted = 3 };
@@ -31,42 +63,7 @@ struct Value {
   std::string s;
 };
 
-// Why an open attempt failed, which decides what is done with the file.
-enum class Problem {
-  None,
-  Damaged,   // not a database, corrupt, wrong schema, cannot be opened for writing: move it aside
-  Locked,    // still locked after the busy timeout: move it aside as well
-  Unusable,  // the device, not the file (disk full, I/O error, out of memory): keep the file, use memory
-};
-
-struct OpenFailure {
-  Problem problem = Problem::None;
-  std::string reason;
-};
-
-Problem Classify(int rc, bool fileExisted) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-      return Problem::Locked;
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_ERROR:
-    case SQLITE_SCHEMA:
-    case SQLITE_MISMATCH:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CONSTRAINT:
-      return Problem::Damaged;
-    case SQLITE_CANTOPEN:
-      // Something is in the way (a folder, a file we may not write); with nothing there the folder
-      // itself is the problem and moving aside would not help.
-      return fileExisted ? Problem::Damaged : Problem::Unusable;
-    default:
-      return Problem::Unusable;
-  }
-}
+using Rows = std::map<std::string, Value>;
 
 std::string Describe(sqlite3* db, int rc) {
   std::string text = sqlite3_errstr(rc);
@@ -75,6 +72,35 @@ std::string Describe(sqlite3* db, int rc) {
     if (msg && text != msg) text += std::string(": ") + msg;
   }
   return text;
+}
+
+StoreProblem Classify(sqlite3* db, int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return StoreProblem::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN: return StoreProblem::ReadOnly;
+    case SQLITE_FULL: return StoreProblem::NoSpace;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT: return StoreProblem::Damaged;
+    case SQLITE_IOERR: {
+      int err = db ? sqlite3_system_errno(db) : 0;
+      if (err == ENOSPC || err == EFBIG || err == EDQUOT) return StoreProblem::NoSpace;
+      if (err == EROFS || err == EACCES || err == EPERM) return StoreProblem::ReadOnly;
+      return StoreProblem::Unavailable;
+    }
+    default: return StoreProblem::Unavailable;
+  }
+}
+
+StoreStatus Failed(sqlite3* db, int rc, const std::string& what) {
+  return {Classify(db, rc), what + ": " + Describe(db, rc)};
 }
 
 // Runs one statement and keeps the first column of its first row as text (when `out` is given).
@@ -96,6 +122,15 @@ int QueryOne(sqlite3* db, const char* sql, std::string* out) {
 bool PathExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Why a file SQLite opened read-only may not be written, in the player's terms.
+std::string WhyReadOnly(const std::string& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && st.st_uid != ::geteuid())
+    return "the file belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+  if (::access(file.c_str(), W_OK) != 0) return "the file may not be written";
+  return "the file or its folder may not be written";
 }
 
 std::string Timestamp() {
@@ -136,24 +171,133 @@ bool MoveAside(const std::string& path, std::string* movedTo, std::string* error
   return true;
 }
 
+std::optional<Value> RowValue(sqlite3_stmt* stmt, int typeColumn) {
+  Value v;
+  v.kind = static_cast<Kind>(sqlite3_column_int(stmt, typeColumn));
+  switch (v.kind) {
+    case Kind::Int: v.i = sqlite3_column_int64(stmt, typeColumn + 1); break;
+    case Kind::Float: v.f = sqlite3_column_double(stmt, typeColumn + 1); break;
+    case Kind::Text: {
+      const unsigned char* t = sqlite3_column_text(stmt, typeColumn + 1);
+      int n = sqlite3_column_bytes(stmt, typeColumn + 1);
+      v.s.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
+      break;
+    }
+    default: return std::nullopt;
+  }
+  return v;
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* t = sqlite3_column_text(stmt, column);
+  return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// Reads the whole "kv" table into `out`. A missing table is an empty store; a table of another shape
+// or a failed scan is reported through the status.
+StoreStatus ReadAll(sqlite3* db, Rows* out) {
+  std::string answer;
+  int rc = QueryOne(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &answer);
+  if (rc != SQLITE_OK) return Failed(db, rc, "read schema");
+  if (answer == "0") return {};
+  // A "kv" table of some other program is not taken over.
+  rc = QueryOne(db, "SELECT key, type, value FROM kv LIMIT 0", nullptr);
+  if (rc != SQLITE_OK) return {StoreProblem::Damaged, "schema: " + Describe(db, rc)};
+  sqlite3_stmt* stmt = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv ORDER BY key", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    if (std::optional<Value> v = RowValue(stmt, 1)) (*out)[ColumnText(stmt, 0)] = std::move(*v);
+    rc = SQLITE_OK;
+  }
+  StoreStatus status = rc == SQLITE_DONE ? StoreStatus{} : Failed(db, rc, "read rows");
+  sqlite3_finalize(stmt);
+  if (status.problem != StoreProblem::None) return status;
+  // Damage in pages the scan did not need (free lists, other tables) shows here.
+  rc = QueryOne(db, "PRAGMA quick_check(1)", &answer);
+  if (rc != SQLITE_OK) return Failed(db, rc, "quick check");
+  if (answer != "ok") return {StoreProblem::Damaged, "quick check: " + answer};
+  return {};
+}
+
+// Collects every row of a damaged table that still reads, one key-ordered seek at a time from
+// each end, so a bad cell costs that cell and not the rows behind it.
+void Salvage(sqlite3* db, Rows* out) {
+  for (bool forward : {true, false}) {
+    const char* sql = forward ? "SELECT key, type, value FROM kv WHERE ?1 IS NULL OR key > ?1 ORDER BY key LIMIT 1"
+                              : "SELECT key, type, value FROM kv WHERE ?1 IS NULL OR key < ?1 ORDER BY key DESC LIMIT 1";
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      return;  // not even the schema reads: nothing to salvage
+    }
+    std::optional<std::string> after;
+    while (true) {
+      sqlite3_reset(stmt);
+      if (after)
+        sqlite3_bind_text(stmt, 1, after->data(), static_cast<int>(after->size()), SQLITE_TRANSIENT);
+      else
+        sqlite3_bind_null(stmt, 1);
+      if (sqlite3_step(stmt) != SQLITE_ROW) break;
+      std::string key = ColumnText(stmt, 0);
+      if (!forward && out->count(key)) break;  // met the forward pass: everything is in
+      if (std::optional<Value> v = RowValue(stmt, 1)) (*out)[key] = std::move(*v);
+      after = std::move(key);
+    }
+    sqlite3_finalize(stmt);
+  }
+}
+
 }  // namespace
 
 struct KeyValueStore::Impl {
   std::mutex mutex;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* get = nullptr;
+  std::string path;  // the database file; empty without one
+  std::string vfs;
+  sqlite3* db = nullptr;  // a writable connection, ready; null while the file cannot be written
   sqlite3_stmt* set = nullptr;
   sqlite3_stmt* del = nullptr;
   sqlite3_stmt* delAll = nullptr;
-  std::string path;
-  // Without a database: every value. With one: writes the database refused, kept so that this session
-  // still reads what it wrote, and written out again after the next write that succeeds.
-  std::map<std::string, Value> memory;
+  // Every value this session knows: the rows read at open plus every write since. Deleted entries
+  // stand for deletes not yet in the file.
+  Rows values;
+  // Keys whose latest value is not in the file yet, and a DeleteAll not yet in the file.
+  std::set<std::string> pending;
+  bool pendingClear = false;
+  // False when the file could not be read at open: its rows are unknown, so this session never
+  // writes into it (that would put a fresh start's values over saved progress).
+  bool mayWrite = true;
+  StoreStatus status;
 
-  ~Impl() { Close(); }
+  std::thread retry;
+  std::condition_variable wake;
+  bool retrying = false;
+  bool stopping = false;
+
+  ~Impl() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    if (retry.joinable()) retry.join();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (Unsaved()) {
+      if (!db && mayWrite && !path.empty()) Connect(kCloseBusyTimeoutMs);
+      if (db) {
+        sqlite3_busy_timeout(db, kCloseBusyTimeoutMs);
+        Flush();
+      }
+      if (Unsaved())
+        Log::Error("Store: " + std::to_string(pending.size()) + " changed values could not be saved to " + path +
+                   " (" + ToString(status.problem) + ": " + status.reason + ")");
+    }
+    Close();
+  }
+
+  bool Unsaved() const { return pendingClear || !pending.empty(); }
 
   void Close() {
-    for (sqlite3_stmt** s : {&get, &set, &del, &delAll}) {
+    for (sqlite3_stmt** s : {&set, &del, &delAll}) {
       sqlite3_finalize(*s);
       *s = nullptr;
     }
@@ -161,105 +305,68 @@ struct KeyValueStore::Impl {
     db = nullptr;
   }
 
-  // One attempt at opening `file` ready for use; on failure everything is closed again.
-  OpenFailure TryOpen(const std::string& file) {
-    bool existed = PathExists(file);
-    OpenFailure fail;
-    auto failWith = [&](int rc, const std::string& what) {
-      fail.problem = Classify(rc, existed);
-      fail.reason = what + ": " + Describe(db, rc);
+  int OpenConnection(int flags, sqlite3** out) {
+    *out = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), out, flags | SQLITE_OPEN_NOMUTEX, vfs.empty() ? nullptr : vfs.c_str());
+    if (rc != SQLITE_OK) {
+      if (*out) sqlite3_close(*out);
+      *out = nullptr;
+    }
+    return rc;
+  }
+
+  // Makes `db` a writable connection with its statements; on failure leaves it null.
+  StoreStatus Connect(int busyTimeoutMs) {
+    Close();
+    sqlite3* c = nullptr;
+    int rc = OpenConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &c);
+    if (rc != SQLITE_OK) return {Classify(nullptr, rc), "open: " + std::string(sqlite3_errstr(rc))};
+    db = c;
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+    auto fail = [&](int code, const std::string& what) {
+      StoreStatus s = Failed(db, code, what);
       Close();
-      return fail;
+      return s;
     };
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) return failWith(rc, "open");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    if (sqlite3_db_readonly(db, "main") == 1) return failWith(SQLITE_READONLY, "open");
-
-    // The first real read of the file: not a database, corrupt pages and locks all show here.
-    std::string answer;
-    rc = QueryOne(db, "PRAGMA quick_check(1)", &answer);
-    if (rc != SQLITE_OK) return failWith(rc, "quick check");
-    if (answer != "ok") {
-      fail.problem = Problem::Damaged;
-      fail.reason = "quick check: " + answer;
+    if (sqlite3_db_readonly(db, "main") == 1) {
       Close();
-      return fail;
+      return {StoreProblem::ReadOnly, WhyReadOnly(path)};
     }
-
-    // A "kv" table of some other program is not taken over, nor is its file switched to WAL.
-    rc = QueryOne(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &answer);
-    if (rc != SQLITE_OK) return failWith(rc, "schema");
-    if (answer != "0") {
-      rc = QueryOne(db, "SELECT key, type, value FROM kv LIMIT 0", nullptr);
-      if (rc != SQLITE_OK) return failWith(rc, "schema");
+    std::string mode;
+    rc = QueryOne(db, "PRAGMA journal_mode=WAL", &mode);  // answers with the mode now in force
+    if (rc != SQLITE_OK) return fail(rc, "journal mode");
+    if (mode != "wal") Log::Warning("Store: " + path + " runs in journal mode '" + mode + "' instead of WAL");
+    rc = sqlite3_exec(db, kSynchronous, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "synchronous");
+    std::string tables;
+    rc = QueryOne(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &tables);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    if (tables == "0") {  // only a missing table is created: creating takes the write lock
+      rc = sqlite3_exec(db,
+                        "CREATE TABLE kv ("
+                        " key TEXT PRIMARY KEY NOT NULL,"
+                        " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
+                        " value) WITHOUT ROWID",
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return fail(rc, "create table");
     }
-
-    rc = QueryOne(db, "PRAGMA journal_mode=WAL", &answer);  // answers with the mode now in force
-    if (rc != SQLITE_OK) return failWith(rc, "journal mode");
-    if (answer != "wal") Log::Warning("Store: " + file + " runs in journal mode '" + answer + "' instead of WAL");
-
-    rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failWith(rc, "synchronous");
-
-    rc = sqlite3_exec(db,
-                      "CREATE TABLE IF NOT EXISTS kv ("
-                      " key TEXT PRIMARY KEY NOT NULL,"
-                      " type INTEGER NOT NULL CHECK (type IN (0, 1, 2)),"
-                      " value) WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return failWith(rc, "schema");
-
     struct {
       sqlite3_stmt** slot;
       const char* sql;
     } statements[] = {
-        {&get, "SELECT type, value FROM kv WHERE key = ?1"},
         {&set, "INSERT OR REPLACE INTO kv (key, type, value) VALUES (?1, ?2, ?3)"},
         {&del, "DELETE FROM kv WHERE key = ?1"},
         {&delAll, "DELETE FROM kv"},
     };
     for (auto& s : statements) {
       rc = sqlite3_prepare_v3(db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr);
-      if (rc != SQLITE_OK) return failWith(rc, "schema");
+      if (rc != SQLITE_OK) return fail(rc, "prepare");
     }
-    path = file;
-    return fail;
+    return {};
   }
 
-  // --- database access (db != nullptr) ---
-
-  std::optional<Value> ReadDb(const std::string& key) {
-    sqlite3_reset(get);
-    sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(get);
-    std::optional<Value> result;
-    if (rc == SQLITE_ROW) {
-      Value v;
-      v.kind = static_cast<Kind>(sqlite3_column_int(get, 0));
-      switch (v.kind) {
-        case Kind::Int: v.i = sqlite3_column_int64(get, 1); break;
-        case Kind::Float: v.f = sqlite3_column_double(get, 1); break;
-        case Kind::Text: {
-          const unsigned char* t = sqlite3_column_text(get, 1);
-          int n = sqlite3_column_bytes(get, 1);
-          v.s.assign(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(n));
-          break;
-        }
-        default: v.kind = Kind::Deleted; break;
-      }
-      result = std::move(v);
-    } else if (rc != SQLITE_DONE) {
-      Log::Error("Store: could not read '" + key + "' from " + path + ": " + Describe(db, rc));
-    }
-    sqlite3_reset(get);
-    sqlite3_clear_bindings(get);
-    return result;
-  }
-
-  // Writes or deletes one key as its own committed transaction; false when the database refused.
-  bool WriteDb(const std::string& key, const Value& v, std::string* error) {
+  // Writes or deletes one key; SQLITE_DONE on success.
+  int WriteRow(const std::string& key, const Value& v) {
     sqlite3_stmt* stmt = v.kind == Kind::Deleted ? del : set;
     sqlite3_reset(stmt);
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -272,19 +379,80 @@ struct KeyValueStore::Impl {
       }
     }
     int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) *error = Describe(db, rc);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_DONE;
+    return rc;
   }
 
-  // Writes held back by an earlier failure go out first, in key order; stops at the first refusal.
-  bool FlushPending(std::string* error) {
-    while (!memory.empty()) {
-      auto it = memory.begin();
-      if (!WriteDb(it->first, it->second, error)) return false;
-      memory.erase(it);
+  // Saves everything held back in one transaction; on failure keeps it all held and sets `status`.
+  bool Flush() {
+    if (!Unsaved()) return true;
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && pendingClear) {
+      sqlite3_reset(delAll);
+      rc = sqlite3_step(delAll) == SQLITE_DONE ? SQLITE_OK : sqlite3_reset(delAll);
+      sqlite3_reset(delAll);
     }
+    for (auto it = pending.begin(); rc == SQLITE_OK && it != pending.end(); ++it) {
+      auto v = values.find(*it);
+      int step = WriteRow(*it, v == values.end() ? Value{} : v->second);
+      rc = step == SQLITE_DONE ? SQLITE_OK : step;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      status = Failed(db, rc, "save");
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+    for (const std::string& key : pending) {
+      auto v = values.find(key);
+      if (v != values.end() && v->second.kind == Kind::Deleted) values.erase(v);
+    }
+    pending.clear();
+    pendingClear = false;
+    return true;
+  }
+
+  // Said once per stretch of failures: the file, the kind of problem and what SQLite said.
+  void ReportCannotSave() {
+    Log::Error("Store: database " + path + " is " + ToString(status.problem) + " (" + status.reason +
+               "); progress is kept in memory" +
+               (mayWrite ? " and saved as soon as the file can be written" : " and cannot be saved this session"));
+  }
+
+  // Called with the mutex held after a write could not go to the file.
+  void HoldBack() {
+    if (!mayWrite || retrying || stopping) return;
+    if (retry.joinable()) retry.join();  // a finished earlier retry
+    retrying = true;
+    retry = std::thread([this] { RetryLoop(); });
+  }
+
+  void RetryLoop() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stopping) {
+      wake.wait_for(lock, kRetryInterval, [this] { return stopping; });
+      if (stopping) break;
+      if (TrySave()) {
+        Log::Message("Store: values held in memory are now saved to " + path);
+        break;
+      }
+    }
+    retrying = false;
+  }
+
+  // With the mutex held: connects when needed and saves what is held back.
+  bool TrySave() {
+    if (!mayWrite || path.empty()) return !Unsaved();
+    if (!db) {
+      StoreStatus s = Connect(kWriteBusyTimeoutMs);
+      if (s.problem != StoreProblem::None) {
+        status = s;
+        return false;
+      }
+    }
+    if (!Flush()) return false;
+    status = {};
     return true;
   }
 
@@ -292,50 +460,76 @@ struct KeyValueStore::Impl {
 
   std::optional<Value> Read(const std::string& key) {
     std::lock_guard<std::mutex> lock(mutex);
-    auto it = memory.find(key);
-    if (it != memory.end()) {
-      if (it->second.kind == Kind::Deleted) return std::nullopt;
-      return it->second;
-    }
-    if (!db) return std::nullopt;
-    std::optional<Value> v = ReadDb(key);
-    if (v && v->kind == Kind::Deleted) return std::nullopt;
-    return v;
+    auto it = values.find(key);
+    if (it == values.end() || it->second.kind == Kind::Deleted) return std::nullopt;
+    return it->second;
   }
 
   void Write(const std::string& key, Value v) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (!db) {
+    if (path.empty()) {  // memory only
       if (v.kind == Kind::Deleted)
-        memory.erase(key);
+        values.erase(key);
       else
-        memory[key] = std::move(v);
+        values[key] = std::move(v);
       return;
     }
-    bool hadPending = !memory.empty();
-    std::string error;
-    bool ok = FlushPending(&error) && WriteDb(key, v, &error);
-    if (ok) {
-      if (hadPending) Log::Message("Store: values held in memory are now saved to " + path);
+    values[key] = v;
+    if (db && !Unsaved()) {
+      int rc = WriteRow(key, v);
+      if (rc == SQLITE_DONE) {
+        if (v.kind == Kind::Deleted) values.erase(key);
+        return;
+      }
+      status = Failed(db, rc, "write '" + key + "'");
+      pending.insert(key);
+      ReportCannotSave();
+      HoldBack();
       return;
     }
-    memory[key] = std::move(v);
-    // One report per failing stretch, not one per write.
-    if (!hadPending)
-      Log::Error("Store: could not write '" + key + "' to " + path + " (" + error +
-                 "); holding unsaved values in memory until a write succeeds");
+    pending.insert(key);  // already held back: the retry saves it with the rest
+    HoldBack();
   }
 
   void Clear() {
     std::lock_guard<std::mutex> lock(mutex);
-    memory.clear();
-    if (!db) return;
-    sqlite3_reset(delAll);
-    int rc = sqlite3_step(delAll);
-    if (rc != SQLITE_DONE) Log::Error("Store: could not clear " + path + ": " + Describe(db, rc));
-    sqlite3_reset(delAll);
+    values.clear();
+    if (path.empty()) return;
+    pending.clear();
+    pendingClear = true;
+    if (db && TrySave()) return;
+    HoldBack();
   }
 };
+
+namespace {
+// Reads the main file alone, without locks or side files (SQLite's immutable mode).
+StoreStatus ReadStanding(const std::string& vfs, const std::string& file, Rows* out) {
+  sqlite3* reader = nullptr;
+  std::string uri = "file:";
+  for (char ch : file) {
+    if (ch == '?' || ch == '#' || ch == '%') {
+      char esc[4];
+      std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(ch));
+      uri += esc;
+    } else {
+      uri += ch;
+    }
+  }
+  uri += "?immutable=1";
+  int rc = sqlite3_open_v2(uri.c_str(), &reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                           vfs.empty() ? nullptr : vfs.c_str());
+  if (rc != SQLITE_OK) {
+    sqlite3_close(reader);
+    return {Classify(nullptr, rc), "open: " + std::string(sqlite3_errstr(rc))};
+  }
+  Rows rows;
+  StoreStatus status = ReadAll(reader, &rows);
+  sqlite3_close(reader);
+  if (status.problem == StoreProblem::None) *out = std::move(rows);
+  return status;
+}
+}  // namespace
 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   std::unique_ptr<KeyValueStore> store(new KeyValueStore());
@@ -343,53 +537,108 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory() {
   return store;
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory) {
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::string& directory, const OpenOptions& options) {
   std::unique_ptr<KeyValueStore> store = OpenInMemory();
   Impl& impl = *store->impl_;
-  const std::string inMemory = "; keeping values in memory for this session, nothing will be saved";
+  impl.vfs = options.vfs;
+  const std::string inMemory = "; keeping values in memory for this session, progress cannot be saved";
 
   std::error_code ec;
   fs::create_directories(directory, ec);
   if (!fs::is_directory(directory, ec)) {
-    Log::Error("Store: data folder " + directory + " cannot be made" + (ec ? " (" + ec.message() + ")" : "") +
-               inMemory);
+    impl.status = {StoreProblem::Unavailable, "data folder " + directory + " cannot be made" +
+                                                  (ec ? " (" + ec.message() + ")" : "")};
+    Log::Error("Store: " + impl.status.reason + inMemory);
     return store;
   }
-  std::string file = (fs::path(directory) / kFileName).string();
-
-  OpenFailure fail = impl.TryOpen(file);
-  if (fail.problem == Problem::None) {
-    store->path_ = file;
-    return store;
-  }
-  if (fail.problem == Problem::Unusable) {
-    Log::Error("Store: cannot use database " + file + " (" + fail.reason + ")" + inMemory);
-    return store;
-  }
-
-  std::string movedTo, moveError;
-  if (!MoveAside(file, &movedTo, &moveError)) {
-    Log::Error("Store: database " + file + " is " + (fail.problem == Problem::Locked ? "locked" : "damaged") +
-               " (" + fail.reason + ") and " + moveError + inMemory);
-    return store;
-  }
-  if (fail.problem == Problem::Locked)
-    Log::Error("Store: database " + file + " stayed locked for " + std::to_string(kBusyTimeoutMs / 1000) + " s (" +
-               fail.reason + "); moved it to " + movedTo + " and started a fresh database");
-  else
-    Log::Error("Store: database " + file + " is damaged (" + fail.reason + "); moved it to " + movedTo +
-               " and started a fresh database");
-
-  OpenFailure again = impl.TryOpen(file);
-  if (again.problem != Problem::None) {
-    Log::Error("Store: a fresh database " + file + " cannot be made either (" + again.reason + ")" + inMemory);
-    return store;
-  }
+  const std::string file = (fs::path(directory) / kFileName).string();
+  impl.path = file;
   store->path_ = file;
+
+  // First read what the file holds, through a connection that needs no write access.
+  Rows rows;
+  StoreStatus read;
+  bool existed = PathExists(file);
+  if (existed) {
+    sqlite3* reader = nullptr;
+    int rc = fs::is_directory(file, ec) ? SQLITE_CANTOPEN : impl.OpenConnection(SQLITE_OPEN_READONLY, &reader);
+    if (rc != SQLITE_OK) {
+      // Something that is not a file is in the way; a file SQLite cannot open at all is left alone.
+      read = fs::is_directory(file, ec) ? StoreStatus{StoreProblem::Damaged, "a folder is in the way"}
+                                        : StoreStatus{StoreProblem::Unavailable, "open: " + std::string(sqlite3_errstr(rc))};
+    } else {
+      sqlite3_busy_timeout(reader, kOpenBusyTimeoutMs);
+      read = ReadAll(reader, &rows);
+      if (read.problem == StoreProblem::Damaged) Salvage(reader, &rows);
+      sqlite3_close(reader);
+    }
+    if (read.problem == StoreProblem::ReadOnly || read.problem == StoreProblem::NoSpace ||
+        read.problem == StoreProblem::Unavailable) {
+      // A WAL database needs its side files made to be read; where nothing can be made (read-only
+      // folder, full disk) the file alone is read as it stands.
+      StoreStatus readStanding = ReadStanding(impl.vfs, file, &rows);
+      if (readStanding.problem == StoreProblem::None) {
+        // Commits still waiting in a -wal are not in what was read: never write over them.
+        std::error_code sizeEc;
+        if (fs::file_size(file + "-wal", sizeEc) > 0 && !sizeEc) impl.mayWrite = false;
+        read = {};
+      }
+    }
+  }
+
+  if (read.problem == StoreProblem::Damaged) {
+    std::string movedTo, moveError;
+    if (!MoveAside(file, &movedTo, &moveError)) {
+      impl.values = std::move(rows);
+      impl.mayWrite = false;
+      impl.status = {StoreProblem::Damaged, read.reason + "; " + moveError};
+      impl.ReportCannotSave();
+      return store;
+    }
+    Log::Error("Store: database " + file + " is damaged (" + read.reason + "); moved it to " + movedTo +
+               " and started a fresh database with the " + std::to_string(rows.size()) + " rows that still read");
+    // Every salvaged row goes into the fresh file as if just written.
+    for (const auto& row : rows) impl.pending.insert(row.first);
+    read = {};
+  } else if (read.problem != StoreProblem::None) {
+    // Locked for reading, or unreadable: the file is kept as it is and not written this session.
+    impl.mayWrite = false;
+    impl.status = read;
+    impl.ReportCannotSave();
+    return store;
+  }
+  impl.values = std::move(rows);
+
+  std::lock_guard<std::mutex> lock(impl.mutex);
+  StoreStatus connected = impl.Connect(kOpenBusyTimeoutMs);
+  if (connected.problem == StoreProblem::None && !impl.Flush()) connected = impl.status;
+  if (connected.problem != StoreProblem::None) {
+    impl.Close();
+    impl.status = connected;
+    impl.ReportCannotSave();
+    impl.HoldBack();
+    return store;
+  }
+  sqlite3_busy_timeout(impl.db, kWriteBusyTimeoutMs);
   return store;
 }
 
 KeyValueStore::~KeyValueStore() = default;
+
+bool KeyValueStore::IsPersistent() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->db && !impl_->Unsaved();
+}
+
+StoreStatus KeyValueStore::Status() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->status;
+}
+
+bool KeyValueStore::RetryNow() {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->TrySave();
+}
 
 int KeyValueStore::GetInt(const std::string& key, int defaultValue) {
   std::optional<Value> v = impl_->Read(key);

@@ -1,8 +1,14 @@
 #pragma once
 // Integers, floats and texts under case-sensitive text keys, kept in one SQLite database.
-// Every write is its own committed transaction (WAL journal), so a killed process loses nothing
-// that a write call had returned from. A value read with another type than it was written with
-// reads as the default.
+// Every write is its own committed transaction in a WAL journal, so a killed process loses nothing
+// that a write call had returned from (see kSynchronous in the source for what a power cut may cost).
+// A value read with another type than it was written with reads as the default.
+//
+// Every row is read once when the store opens and reads are served from that copy. Nothing that
+// reads is ever thrown away: a database that is read-only, owned by another user or locked by
+// another process keeps its values, this session's changes stay in memory and are written out by a
+// background retry as soon as the file takes them; a damaged database is moved aside (kept) and
+// every row that still reads is copied into a fresh one.
 #include <memory>
 #include <string>
 
@@ -11,14 +17,35 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+// Why the store cannot save right now (None: every write so far is in the file).
+enum class StoreProblem {
+  None,
+  ReadOnly,     // the file or its folder may not be written (permissions, owner, read-only medium)
+  Locked,       // another process holds the database
+  NoSpace,      // the disk or the file-size limit is full
+  Damaged,      // the file is not a sound database of this store
+  Unavailable,  // no usable data folder, or the file cannot be read at all
+};
+const char* ToString(StoreProblem problem);
+
+struct StoreStatus {
+  StoreProblem problem = StoreProblem::None;
+  std::string reason;  // what SQLite or the file system said
+};
+
 class KeyValueStore {
  public:
-  // Opens or creates <directory>/tumblora.db. A database that cannot be opened or is damaged is
-  // moved aside (kept, never deleted), the error is logged with its path, and a fresh database is
-  // started in its place; a locked database is retried briefly and then handled the same way.
-  // If no database can be made at all, the store keeps its values in memory (IsPersistent false).
-  static std::unique_ptr<KeyValueStore> Open(const std::string& directory);
+  struct OpenOptions {
+    // A registered SQLite VFS by name; empty: the platform's own. Tests inject file faults this way.
+    std::string vfs;
+  };
+
+  // Opens or creates <directory>/tumblora.db; never fails. What could not be used is logged once with
+  // the path and the kind of problem, and the store keeps going in memory with whatever it could read.
+  static std::unique_ptr<KeyValueStore> Open(const std::string& directory, const OpenOptions& options);
+  static std::unique_ptr<KeyValueStore> Open(const std::string& directory) { return Open(directory, OpenOptions{}); }
   static std::unique_ptr<KeyValueStore> OpenInMemory();
+  // Makes a last attempt at saving what is held in memory.
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -33,9 +60,14 @@ class KeyValueStore {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // The database file ("" in memory).
+  // The database file ("" when there is none: in memory, or no usable data folder).
   const std::string& Path() const { return path_; }
-  bool IsPersistent() const { return !path_.empty(); }
+  // Every write so far is saved in the file.
+  bool IsPersistent();
+  StoreStatus Status();
+  // Tries at once to save what is held in memory (the background retry does this every second);
+  // true when nothing is left unsaved.
+  bool RetryNow();
 
  private:
   KeyValueStore() = default;

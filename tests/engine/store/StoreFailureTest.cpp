@@ -1,5 +1,5 @@
-// What the store does with a database it cannot use: damaged files are moved aside and kept, a lock
-// is waited for, and without any database the values stay in memory.
+// What the store does with a database it cannot use: damaged files are moved aside and kept, a brief
+// lock at open is waited for, and without any database the values stay in memory.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -176,39 +176,6 @@ TEST(StoreLocked, ABriefLockIsWaitedFor) {
   EXPECT_FALSE(Log::Contains(LogLevel::Error, "Store:"));
 }
 
-TEST(StoreLocked, ALockThatStaysIsHandledLikeDamage) {
-  TempDir dir;
-  KeyValueStore::Open(dir.Path())->SetInt("COIN", 40);
-  LockHolder holder(dir.File("tumblora.db"), true);
-  ASSERT_TRUE(holder.Locked());
-  Log::ClearRing();
-
-  auto start = std::chrono::steady_clock::now();
-  auto s = KeyValueStore::Open(dir.Path());
-  double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-  EXPECT_GE(waited, 1.5);  // it did retry before giving up
-  ASSERT_TRUE(s->IsPersistent());
-  std::vector<std::string> aside = DamagedFiles(dir.Path());
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Store: database " + dir.File("tumblora.db") + " stayed locked"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, aside[0]));
-  s->SetInt("COIN", 1);
-  EXPECT_EQ(s->GetInt("COIN"), 1);
-
-  // The locked data is still there in the file that was moved aside.
-  holder.Release();
-  s.reset();
-  sqlite3* old = nullptr;
-  ASSERT_EQ(sqlite3_open(aside[0].c_str(), &old), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(old, "SELECT value FROM kv WHERE key = 'COIN'", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 40);
-  sqlite3_finalize(st);
-  sqlite3_close(old);
-}
-
 // A write refused because another writer holds the database is kept in memory, still read back, and
 // saved by the first write after the lock is gone.
 TEST(StoreLocked, AWriteRefusedWhileLockedIsKeptAndSavedLater) {
@@ -221,10 +188,11 @@ TEST(StoreLocked, AWriteRefusedWhileLockedIsKeptAndSavedLater) {
 
   s->SetInt("COIN", 2);
   EXPECT_EQ(s->GetInt("COIN"), 2);
-  EXPECT_TRUE(Log::Contains(LogLevel::Error, "could not write 'COIN'"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "is locked by another process (write 'COIN'"));
 
   holder.Release();
   s->SetString("LEVEL_STACKED", "3");
+  EXPECT_TRUE(s->RetryNow());
   s.reset();
   auto reopened = KeyValueStore::Open(dir.Path());
   EXPECT_EQ(reopened->GetInt("COIN"), 2);
