@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -33,6 +34,9 @@ void Application::RegisterScenesAndTemplates() { AppScenes::Register(); }
 bool Application::Start(const Options& options, std::string* error) {
   namespace fs = std::filesystem;
   dataDir_ = options.dataDir;
+  // A file-size limit reached is a full disk to the game: the write fails and is handled (the store
+  // keeps the values), rather than the process being killed.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (!dataDir_.empty()) {
     // The store never refuses: a folder it cannot use (full disk, read-only, no room for a file) costs
     // saving, which it says in the log, and the game goes on with what it could read.

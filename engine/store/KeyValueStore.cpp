@@ -416,8 +416,9 @@ struct KeyValueStore::Impl {
   // Said once per stretch of failures: the file, the kind of problem and what SQLite said.
   void ReportCannotSave() {
     Log::Error("Store: database " + path + " is " + ToString(status.problem) + " (" + status.reason +
-               "); progress is kept in memory" +
-               (mayWrite ? " and saved as soon as the file can be written" : " and cannot be saved this session"));
+               "); progress cannot be saved" +
+               (mayWrite ? " for now: it is kept in memory and saved as soon as the file can be written"
+                         : " this session: it is kept in memory only"));
   }
 
   // Called with the mutex held after a write could not go to the file.

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/FaultyVfs.h"
+#include "support/StoreDamage.h"
 
 using engine::KeyValueStore;
 using engine::Log;
@@ -61,15 +62,8 @@ std::vector<std::string> DamagedFiles(const std::string& dir) {
   return out;
 }
 
-// One damaged cell pointer in the table's leaf page: it points past the end of the page.
-void DamageOneCellPointer(const TempDir& dir) {
-  std::string bytes = ReadAll(dir.File("tumblora.db"));
-  const size_t page = 4096, cell = 5;
-  ASSERT_GE(bytes.size(), 2 * page);
-  ASSERT_EQ(static_cast<unsigned char>(bytes[page]), 0x0a) << "page 2 should be the table's index leaf";
-  bytes[page + 8 + 2 * cell] = static_cast<char>(0x0f);
-  bytes[page + 8 + 2 * cell + 1] = static_cast<char>(0xfc);  // 4092: the cell runs off the page
-  WriteAll(dir.File("tumblora.db"), bytes);
+void DamageOneCell(const TempDir& dir) {
+  ASSERT_TRUE(DamageOneCellPointer(dir.File("tumblora.db"))) << "page 2 should be the table's only leaf";
 }
 
 // A second connection, as another process would hold it.
@@ -210,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                  StoreProblem::Locked, kRows, false, false},
         OpenCase{"OneDamagedCellPointer", true, {},
                  [](const TempDir& d) -> std::shared_ptr<void> {
-                   DamageOneCellPointer(d);
+                   DamageOneCell(d);
                    return nullptr;
                  },
                  StoreProblem::None, 1, true, true},
