@@ -32,7 +32,14 @@ bool LevelQuest::Tracker::AreConditionsPassing() const {
 
 void FromJson(engine::JsonReader& r, LevelQuest& q) {
   std::vector<int> flips;
+  const int errorsBefore = r.Errors();
   if (!r.Read("flips", flips)) return;
+  // One bad count (of the wrong type or out of range) would leave a 0 among the thresholds and give
+  // that medal away: the three go together or not at all.
+  if (r.Errors() != errorsBefore) {
+    engine::Log::Error(r.File() + ": quest field 'flips' holds a bad count; using the defaults");
+    return;
+  }
   if (flips.size() != 3) {
     engine::Log::Error(r.File() +
                        ": quest field 'flips' should hold three counts [bronze, silver, gold]; using the defaults");

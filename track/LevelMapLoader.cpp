@@ -112,7 +112,7 @@ const LevelMapLoader::MapData* LevelMapLoader::Data(const std::string& mapName) 
       r.ReadEnum("theme", data->theme, ThemeEnumStatic::Names());
       if (data->json.contains("objects") && data->json["objects"].is_array())
         for (const auto& o : data->json["objects"])
-          if (o.is_object() && o.value("type", std::string()) == "Pool") data->hasPool = true;
+          if (o.is_object() && o.contains("type") && o["type"] == "Pool") data->hasPool = true;
     }
   }
   const MapData* raw = data.get();

@@ -103,6 +103,16 @@ void Animator::FireEvents(float fromNorm, float toNorm, bool includeFrom) {
   if (!s || !s->clip || s->clip->events.empty() || toNorm < fromNorm) return;
   const AnimationClip& clip = *s->clip;
   unsigned long long entry = entries_;
+  const double span = static_cast<double>(toNorm) - static_cast<double>(fromNorm);
+  if (clip.loop && !(span < 1.0)) {
+    // A step of a whole cycle or more (a huge speed) fires each event once, not once per cycle crossed:
+    // the frame's cost stays that of one cycle whatever the speed.
+    for (const AnimationEvent& e : clip.events) {
+      events_.Invoke(e);
+      if (entries_ != entry) return;
+    }
+    return;
+  }
   // Walk the cycles the playhead crossed; a clip that does not loop has only the first.
   long firstCycle = clip.loop ? static_cast<long>(std::floor(fromNorm)) : 0;
   long lastCycle = clip.loop ? static_cast<long>(std::floor(toNorm)) : 0;

@@ -1,12 +1,17 @@
 #pragma once
-// Typed reading of content JSON. A missing field keeps its default silently; a field of the wrong
-// type is logged as an error naming the file and the field path and also keeps its default.
+// Typed reading of content JSON. A missing or null field keeps its default silently; a field of the
+// wrong type is logged as an error naming the file and the field path and also keeps its default; a
+// number too large for its field (an int beyond int, a float beyond float) is a warning naming the
+// field and the default it keeps.
 //
 //   void FromJson(JsonReader& r, CoinConfig& c) {
 //     r.Read("basicAdsMultiplier", c.basicAdsMultiplier);
 //     r.Read("freeCoin", c.freeCoin);          // nested: calls FromJson(JsonReader&, IncrementValue&)
 //     r.Read("medalRewards", c.medalRewards);  // arrays of anything readable
 //   }
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +33,7 @@ class JsonReader {
   const nlohmann::json& Json() const { return j_; }
   const std::string& File() const { return file_; }
   bool Has(const char* field) const { return j_.is_object() && j_.contains(field); }
-  // Number of type errors reported through this reader and its children.
+  // Number of bad values (wrong type, out of range) reported through this reader and its children.
   int Errors() const { return *errors_; }
 
   template <class T>
@@ -41,19 +46,23 @@ class JsonReader {
   // Reads this node itself into `out`.
   template <class T>
   bool ReadValue(T& out) {
+    if (j_.is_null()) return false;  // no value: the default stays
     if constexpr (std::is_same_v<T, bool>) {
       if (!j_.is_boolean()) return Fail("a boolean");
       out = j_.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
       // Enums are written as their number; names go through ReadEnum.
-      if (!j_.is_number_integer()) return Fail("an integer");
-      out = static_cast<T>(j_.get<long long>());
+      using U = std::underlying_type_t<T>;
+      U value{};
+      if (!ReadInteger(value, static_cast<long long>(out))) return false;
+      out = static_cast<T>(value);
     } else if constexpr (std::is_integral_v<T>) {
-      if (!j_.is_number_integer()) return Fail("an integer");
-      out = static_cast<T>(j_.get<long long>());
+      return ReadInteger(out, static_cast<long long>(out));
     } else if constexpr (std::is_floating_point_v<T>) {
       if (!j_.is_number()) return Fail("a number");
-      out = j_.get<T>();
+      const double v = j_.get<double>();
+      if (!InRange<T>(v)) return OutOfRange(j_.dump(), FloatText(out));
+      out = static_cast<T>(v);
     } else if constexpr (std::is_same_v<T, std::string>) {
       if (!j_.is_string()) return Fail("a text");
       out = j_.get<std::string>();
@@ -88,7 +97,7 @@ class JsonReader {
   // Enum written by member name (or by number); `names` maps each name to its value.
   template <class E>
   bool ReadEnum(const char* field, E& out, const std::map<std::string, E>& names) {
-    if (!j_.is_object() || !j_.contains(field)) return false;
+    if (!j_.is_object() || !j_.contains(field) || j_.at(field).is_null()) return false;
     const nlohmann::json& v = j_.at(field);
     if (v.is_number_integer()) {
       out = static_cast<E>(v.get<long long>());
@@ -128,8 +137,52 @@ class JsonReader {
     if (!j_.is_array() || static_cast<int>(j_.size()) != n) return Fail(expected);
     for (int i = 0; i < n; ++i)
       if (!j_[i].is_number()) return Fail(expected);
+    for (int i = 0; i < n; ++i)
+      if (!InRange<float>(j_[i].get<double>())) {
+        std::string defaults;
+        for (int k = 0; k < n; ++k) defaults += (k ? ", " : "[") + FloatText(dst[k]);
+        return OutOfRange(j_.dump(), defaults + "]");
+      }
     for (int i = 0; i < n; ++i) dst[i] = j_[i].get<float>();
     return true;
+  }
+
+  template <class F>
+  static bool InRange(double v) {
+    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<F>::max());
+  }
+  static std::string FloatText(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+  }
+
+  // An integer of type I; `current` is the default it keeps when this one does not fit.
+  template <class I>
+  bool ReadInteger(I& out, long long current) {
+    if (!j_.is_number_integer()) return Fail("an integer");
+    bool fits = false;
+    long long v = 0;
+    if (j_.is_number_unsigned()) {
+      const unsigned long long u = j_.get<unsigned long long>();
+      fits = u <= static_cast<unsigned long long>(std::numeric_limits<I>::max());
+      v = static_cast<long long>(u);
+    } else {
+      v = j_.get<long long>();
+      fits = v >= static_cast<long long>(std::numeric_limits<I>::min()) &&
+             (v < 0 || static_cast<unsigned long long>(v) <= static_cast<unsigned long long>(std::numeric_limits<I>::max()));
+    }
+    if (!fits) return OutOfRange(j_.dump(), std::to_string(current));
+    out = static_cast<I>(v);
+    return true;
+  }
+
+  // A number that does not fit its field: a warning, the default stays.
+  bool OutOfRange(const std::string& value, const std::string& defaultText) {
+    ++*errors_;
+    Log::Warning(file_ + ": field '" + (path_.empty() ? std::string("(root)") : path_) + "' = " + value +
+                 " is out of range; using the default " + defaultText);
+    return false;
   }
 
   const nlohmann::json& j_;

@@ -17,6 +17,10 @@ class Resources {
   static bool Exists(const std::string& relative);
   // Parses the file; on failure returns nothing and puts a one-line reason (with the path) in *error.
   static std::optional<nlohmann::json> LoadJson(const std::string& relative, std::string* error);
+  // The same for text already read; `path` names it in messages. A number outside the double range
+  // is reported with its field and read as null, which keeps the field's default.
+  static std::optional<nlohmann::json> ParseJson(const std::string& text, const std::string& path,
+                                                 std::string* error);
 };
 
 }  // namespace engine
