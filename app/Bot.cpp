@@ -190,6 +190,11 @@ bool Bot::Apply(const PlayerAction& a) {
   return false;
 }
 
+namespace {
+// How far short of a whole turn the crash bot aims its landing: upside down.
+constexpr float kCrashShortDeg = 180.0f;
+}  // namespace
+
 FlipBot::FlipBot(Kind kind, unsigned long long seed) : kind_(kind), seed_(seed) {}
 
 int FlipBot::FlipsPerJump(Kind kind, const LevelQuest& quest, int jumps, LevelType type) {
@@ -229,13 +234,13 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
   GameController* gc = GameController::Current();
   LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
   Cheerleader* cheer = root ? root->currentCheerleader.Get() : nullptr;
-  if (!cheer || cheer != cheer_) {
+  if (!cheer || cheer->InstanceId() != cheerId_) {
     // A new run (or none): start over, lifting a finger that is still down.
     Finger(false);
     phase_ = Phase::WaitingToTap;
     frames_ = 0;
     tracker_.Reset();
-    cheer_ = cheer;
+    cheerId_ = cheer ? cheer->InstanceId() : 0;
     if (!cheer) return;
   }
   ++frames_;
@@ -269,7 +274,13 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
         return;
       }
       const FlipPlanner::Observation o = tracker_.Observe(*cheer);
-      Finger(kind_ == Kind::Crash || planner_.ShouldHold(o, tracker_.GoalTurns(flipsPerJump_)));
+      if (kind_ == Kind::Crash) {
+        // Let go half a turn before a whole flip: she comes down head first, a crash on every level.
+        const float headDown = 360.0f * static_cast<float>(tracker_.GoalTurns(1)) - kCrashShortDeg;
+        Finger(o.secured ? planner_.PredictIfReleased(o) < headDown : true);
+        return;
+      }
+      Finger(planner_.ShouldHold(o, tracker_.GoalTurns(flipsPerJump_)));
       return;
     }
     case Phase::Done: return;

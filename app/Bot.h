@@ -3,6 +3,7 @@
 // (finger events through the input system) and presses the on-screen buttons that are up; it may
 // read the game's state to decide when. Each action it takes is reported to a sink so that it can
 // be recorded and replayed.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,7 +52,8 @@ class Bot {
 
 // Taps to start a run and, while she flies, holds and lets go as the flip planner says so that she
 // lands upright after a chosen number of whole flips per jump: gold, silver and bronze aim at their
-// medal's threshold spread over the run's jumps; crash holds for ever; idle never touches anything.
+// medal's threshold spread over the run's jumps; crash lets go half a turn early so that she lands
+// upside down; idle never touches anything.
 // Presses the continue-like buttons when they are up and declines offers of videos.
 class FlipBot : public Bot {
  public:
@@ -80,6 +82,6 @@ class FlipBot : public Bot {
   int frames_ = 0;
   bool fingerDown_ = false;
   int flipsPerJump_ = 0;
-  const void* cheer_ = nullptr;  // the cheerleader of the current run
+  std::uint64_t cheerId_ = 0;  // InstanceId of the cheerleader of the current run (0: none)
   int buttonCooldown_ = 0;
 };

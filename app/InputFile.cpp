@@ -1,19 +1,34 @@
 #include "app/InputFile.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <sstream>
 
 bool InputFile::Load(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    if (error) *error = "input file " + path + " is a folder";
+    return false;
+  }
   std::ifstream in(path);
   if (!in) {
     if (error) *error = "cannot read input file " + path;
     return false;
   }
+  return Parse(in, path, error);
+}
+
+bool InputFile::Parse(std::istream& in, const std::string& path, std::string* error) {
   std::string line;
   int number = 0;
   auto fail = [&](const std::string& why) {
     if (error) *error = path + ":" + std::to_string(number) + ": " + why;
     return false;
+  };
+  // Whole non-negative numbers only: the stream and stoull would wrap "-1" round to 2^64 - 1.
+  auto unsignedText = [](const std::string& t) {
+    return !t.empty() && t.size() <= 20 && t.find_first_not_of("0123456789") == std::string::npos;
   };
   while (std::getline(in, line)) {
     ++number;
@@ -21,19 +36,31 @@ bool InputFile::Load(const std::string& path, std::string* error) {
     if (line.rfind("clock ", 0) == 0) {
       clock = engine::LocalDateTime::Parse(line.substr(6));
       if (!clock) return fail("bad clock line");
+      if (clock->year < kFirstClockYear || clock->year > kLastClockYear)
+        return fail("clock year " + std::to_string(clock->year) + " is outside " + std::to_string(kFirstClockYear) +
+                    ".." + std::to_string(kLastClockYear));
       continue;
     }
     if (line.rfind("seed ", 0) == 0) {
+      const std::string text = line.substr(5);
       try {
-        seed = std::stoull(line.substr(5));
+        if (!unsignedText(text)) return fail("bad seed line");
+        seed = std::stoull(text);
       } catch (const std::exception&) {
         return fail("bad seed line");
       }
       continue;
     }
     std::istringstream words(line);
+    std::string frameText;
+    words >> frameText;
     unsigned long long frame = 0;
-    if (!(words >> frame)) return fail("expected a frame number");
+    try {
+      if (!unsignedText(frameText)) return fail("expected a frame number");
+      frame = std::stoull(frameText);
+    } catch (const std::exception&) {
+      return fail("expected a frame number");
+    }
     std::string rest;
     std::getline(words, rest);
     auto action = PlayerAction::Parse(rest);

@@ -6,6 +6,7 @@
 //   <frame> down <finger> <x> <y> | <frame> up <finger> | <frame> press <button>
 // where <frame> is the frame before which the action was taken.
 #include <cstdio>
+#include <istream>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,8 +21,14 @@ class InputFile {
   std::optional<unsigned long long> seed;
   std::multimap<unsigned long long, PlayerAction> actions;
 
-  // false with a one-line reason (path and line) on an unreadable or malformed file.
+  // The dates a recording's clock may hold: what the calendar code and the stored day numbers handle.
+  static constexpr int kFirstClockYear = 1970;
+  static constexpr int kLastClockYear = 9999;
+
+  // false with a one-line reason (path and line) on an unreadable, malformed file or a folder.
   bool Load(const std::string& path, std::string* error);
+  // The same for text already open; `path` names it in messages.
+  bool Parse(std::istream& in, const std::string& path, std::string* error);
 
   // Writing: header first, then one line per action as it happens.
   bool OpenForWriting(const std::string& path, const engine::LocalDateTime& clockAtStart, unsigned long long seed,

@@ -1,6 +1,7 @@
 #include "app/SimReport.h"
 
 #include <cctype>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -24,18 +25,20 @@ void SimReport::AfterFrame(double simSeconds) {
   GameController* gc = GameController::Current();
   LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
   Cheerleader* cheer = root ? root->currentCheerleader.Get() : nullptr;
-  if (cheer && cheer != reportedCheer_ && cheer->spawnType != Cheerleader::SpawnType::Rewarded) {
+  if (cheer) levelStarted_ = true;
+  if (cheer && cheer->InstanceId() != reportedCheerId_ && cheer->spawnType != Cheerleader::SpawnType::Rewarded) {
     const bool stacked = CheerStatus::IsStacked(cheer);
     const bool crashed = !stacked && (cheer->hasCrashed || CheerStatus::IsFallen(cheer));
     if (stacked || crashed) {
-      reportedCheer_ = cheer;
+      reportedCheerId_ = cheer->InstanceId();
       ++runs_;
-      ++runInLevel_;
+      bool lastRun = false;
+      const std::optional<int> runIndex = root->GetCheerRunIndex(cheer, lastRun);
       nlohmann::ordered_json j;
       j["event"] = "run";
       j["level"] = root->levelIndex;
       j["type"] = TypeText(root->levelType);
-      j["run"] = runInLevel_;
+      j["run"] = runIndex ? *runIndex + 1 : 1;
       j["result"] = stacked ? "stacked" : "crashed";
       j["flips"] = cheer->flips();
       j["medal"] = stacked ? Lower(MedalTypeName(cheer->medal)) : "none";
@@ -48,7 +51,6 @@ void SimReport::AfterFrame(double simSeconds) {
   const bool shown = (won && won->IsShown()) || (bonus && bonus->IsShown());
   if (shown && !wonShown_ && root) {
     ++levelsWon_;
-    runInLevel_ = 0;
     nlohmann::ordered_json j;
     j["event"] = "level";
     j["level"] = root->levelIndex;

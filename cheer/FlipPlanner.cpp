@@ -49,9 +49,9 @@ bool FlipPlanner::ShouldHold(const Observation& o, int goalTurns) const {
 }
 
 FlipPlanner::Observation FlipPlanner::Tracker::Observe(const Cheerleader& cheer, float referencePower) {
-  if (cheer_ != &cheer) {
+  if (cheerId_ != cheer.InstanceId()) {
     Reset();
-    cheer_ = &cheer;
+    cheerId_ = cheer.InstanceId();
   }
   Observation o;
   o.gravity = std::fabs(engine::Physics::Gravity().y);

@@ -13,6 +13,7 @@
 //   FlipPlanner::Tracker tracker;                       // one per cheerleader, updated every frame
 //   FlipPlanner::Observation o = tracker.Observe(*cheer);
 //   bool hold = planner.ShouldHold(o, tracker.GoalTurns(flipsPerJump));
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -82,7 +83,7 @@ class FlipPlanner {
     void Reset() { *this = Tracker(); }
 
    private:
-    const void* cheer_ = nullptr;
+    std::uint64_t cheerId_ = 0;  // InstanceId of the cheerleader followed (0: none yet)
     bool started_ = false;
     float lastAttitude_ = 0;
     float turned_ = 0;

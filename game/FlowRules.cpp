@@ -7,6 +7,13 @@ namespace {
 const engine::LocalDateTime kEpoch{2019, 1, 1, 0, 0, 0.0};
 }
 
+int FlowRules::NextLevelIndex(int index) { return index >= kMaxLevelIndex ? kMaxLevelIndex : index + 1; }
+
+int FlowRules::AddSaturated(int value, int amount) {
+  if (amount <= 0) return value;
+  return value > INT_MAX - amount ? INT_MAX : value + amount;
+}
+
 bool FlowRules::IsBonusNext(PlayType playType, float bonusLevelProgress) {
   return (playType == PlayType::Latest || playType == PlayType::Next) && bonusLevelProgress >= 1.0f;
 }
@@ -24,9 +31,9 @@ FlowRules::LevelPick FlowRules::ChooseLevel(PlayType playType, float bonusLevelP
   }
   switch (playType) {
     case PlayType::Latest:
-    case PlayType::Next: return {base + 1, type};
+    case PlayType::Next: return {NextLevelIndex(base), type};
     case PlayType::Restart:
-    case PlayType::Skip: return {base, LevelType::Normal};
+    case PlayType::Skip: return {std::min(base, kMaxLevelIndex), LevelType::Normal};
   }
   return {base, type};
 }
@@ -44,7 +51,7 @@ float FlowRules::AddBonusProgress(float progress, float step) {
 
 bool FlowRules::ShouldAskRate(int levelIndex, LevelType type, bool userRated) {
   if (type == LevelType::Bonus) return false;
-  return levelIndex >= 1 && !userRated && (levelIndex + 6) % 10 == 0;
+  return levelIndex >= 1 && !userRated && (static_cast<long long>(levelIndex) + 6) % 10 == 0;
 }
 
 int FlowRules::DaysSinceEpoch(const engine::LocalDateTime& now) {

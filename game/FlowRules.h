@@ -2,6 +2,7 @@
 // The arithmetic of the level flow and its services, kept apart from the scene objects so it can
 // be checked on its own: which level a play type picks, the bonus cadence, the rate-prompt levels
 // and the daily coin's day counting.
+#include <climits>
 #include <optional>
 
 #include "engine/platform/LocalDateTime.h"
@@ -17,6 +18,14 @@ class FlowRules {
     LevelType type = LevelType::Normal;
     bool operator==(const LevelPick& o) const { return levelIndex == o.levelIndex && type == o.type; }
   };
+
+  // The highest level index play reaches, one below INT_MAX so that index + 1 (the next pick, the
+  // number on screen) never overflows whatever a stored value says.
+  static constexpr int kMaxLevelIndex = INT_MAX - 1;
+  // index + 1, held at kMaxLevelIndex.
+  static int NextLevelIndex(int index);
+  // value + amount held at INT_MAX (amount >= 0), for stored counters such as the daily coin.
+  static int AddSaturated(int value, int amount);
 
   // The next level is a bonus level exactly for Latest and Next once the bonus progress is full.
   static bool IsBonusNext(PlayType playType, float bonusLevelProgress);

@@ -176,7 +176,7 @@ bool GameController::Play(int levelIndex, LevelType levelType) {
   } else {
     GamePrefs::SetLastPlayedLevel(levelIndex);
   }
-  Corvane::LogTag("Game", fmt::format("Play level {0} - {1} - {2} - {3}", levelIndex + 1, TypeName(levelType),
+  Corvane::LogTag("Game", fmt::format("Play level {0} - {1} - {2} - {3}", static_cast<long long>(levelIndex) + 1, TypeName(levelType),
                                       level->name, root->totalLevelIndex));
   Corvane::LogTag("Game", fmt::format("Diff: {0}", root->difficultyScale));
   return true;
@@ -404,8 +404,8 @@ void GameController::GiveWinGameCoins() {
   const int coins = root->CalculateLevelCoinReward();
   GamePrefs::AddCoin(coins);
   if (GameUI* ui = GameUI::Current(); ui && ui->coinCorner) ui->coinCorner->ShiftCoin(coins);
-  GamePrefs::SetDailyCoin(GamePrefs::DailyCoin() +
-                          CoinConfig::CalculateDailyCoinAdd(coins, root->levelIndex, root->levelType));
+  GamePrefs::SetDailyCoin(FlowRules::AddSaturated(
+      GamePrefs::DailyCoin(), CoinConfig::CalculateDailyCoinAdd(coins, root->levelIndex, root->levelType)));
 }
 
 void GameController::GiveWinGameUnlocks() {
@@ -423,7 +423,7 @@ void GameController::GiveWinGameUnlocks() {
       if (!ids.empty()) ids += ", ";
       ids += item->contentID;
     }
-    Corvane::LogTag("GAME", fmt::format("Level {0} unlocked: {1}", root->levelIndex + 1, ids));
+    Corvane::LogTag("GAME", fmt::format("Level {0} unlocked: {1}", static_cast<long long>(root->levelIndex) + 1, ids));
   }
   justUnlockedContents = std::move(unlocked);
 }

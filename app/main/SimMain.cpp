@@ -1,6 +1,7 @@
 // tumblora-sim: the headless runner. Boots the real application at a fixed 1/60 s frame, plays it
 // with a bot or a recorded input file, and prints one JSON object per line.
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,7 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 const char* kUsage =
     "usage: --data DIR [--levels N] [--runs N] [--max-seconds S] "
     "[--bot gold|silver|bronze|crash|idle] [--seed S] [--remote KEY=VALUE]... [--offline] "
-    "[--record FILE | --replay FILE]";
+    "[--record FILE | --replay FILE] [--log error|warning|info]";
 
 struct Args {
   std::string data;
@@ -35,6 +36,7 @@ struct Args {
   std::vector<std::pair<std::string, std::string>> remote;
   bool offline = false;
   std::string record, replay;
+  engine::LogLevel log = engine::LogLevel::Warning;
 };
 
 int Fail(const std::string& message) {
@@ -42,11 +44,11 @@ int Fail(const std::string& message) {
   return 2;
 }
 
-bool ParseInt(const std::string& s, long long min, long long& out) {
+bool ParseInt(const std::string& s, long long min, long long& out, long long max = LLONG_MAX) {
   try {
     size_t used = 0;
     long long v = std::stoll(s, &used);
-    if (used != s.size() || v < min) return false;
+    if (used != s.size() || v < min || v > max) return false;
     out = v;
     return true;
   } catch (const std::exception&) {
@@ -67,10 +69,10 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
     if (flag == "--data") {
       if (!value(a.data) || a.data.empty()) return "--data needs a folder";
     } else if (flag == "--levels") {
-      if (!value(v) || !ParseInt(v, 1, n)) return "--levels needs a whole number of at least 1";
+      if (!value(v) || !ParseInt(v, 1, n, INT_MAX)) return "--levels needs a whole number from 1 to 2147483647";
       a.levels = static_cast<int>(n);
     } else if (flag == "--runs") {
-      if (!value(v) || !ParseInt(v, 1, n)) return "--runs needs a whole number of at least 1";
+      if (!value(v) || !ParseInt(v, 1, n, INT_MAX)) return "--runs needs a whole number from 1 to 2147483647";
       a.runs = static_cast<int>(n);
     } else if (flag == "--max-seconds") {
       if (!value(v)) return "--max-seconds needs a number of seconds";
@@ -96,6 +98,12 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       size_t eq = v.find('=');
       if (eq == std::string::npos || eq == 0) return "--remote needs KEY=VALUE, got '" + v + "'";
       a.remote.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (flag == "--log") {
+      if (!value(v)) return "--log needs error, warning or info";
+      if (v == "error") a.log = engine::LogLevel::Error;
+      else if (v == "warning") a.log = engine::LogLevel::Warning;
+      else if (v == "info") a.log = engine::LogLevel::Message;
+      else return "unknown log level '" + v + "' (error, warning or info)";
     } else if (flag == "--offline") {
       a.offline = true;
     } else if (flag == "--record") {
@@ -119,7 +127,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage);
     return 2;
   }
-  engine::Log::SetEchoLevel(engine::LogLevel::Error);
+  engine::Log::SetEchoLevel(args.log);
 
   InputFile replay;
   if (!args.replay.empty()) {
@@ -180,5 +188,6 @@ int main(int argc, char** argv) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   report.Summary(static_cast<double>(frame) * kFrame, wall);
   Clock::SetSource(nullptr);
+  if (!report.LevelStarted()) return Fail("no level could be played (see the errors above)");
   return 0;
 }

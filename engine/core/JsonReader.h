@@ -147,9 +147,12 @@ class JsonReader {
     return true;
   }
 
+  // Whether v rounds to a finite F: up to the largest F plus half its last step.
   template <class F>
   static bool InRange(double v) {
-    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<F>::max());
+    const F top = std::numeric_limits<F>::max();
+    const double halfStep = (static_cast<double>(top) - static_cast<double>(std::nextafter(top, F(0)))) / 2;
+    return std::isfinite(v) && std::fabs(v) < static_cast<double>(top) + halfStep;
   }
   static std::string FloatText(double v) {
     char buf[32];

@@ -3,6 +3,8 @@
 //
 // Game code keeps other objects and components as Ref<T>: it reads as empty once the target has been
 // destroyed, so "if the cheerleader no longer exists" is a plain test, never a dangling pointer.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -16,7 +18,7 @@ struct Lifetime {
 
 class Object {
  public:
-  Object() : lifetime_(std::make_shared<Lifetime>()) {}
+  Object() : lifetime_(std::make_shared<Lifetime>()), instanceId_(NextInstanceId()) {}
   virtual ~Object() { lifetime_->alive = false; }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -24,14 +26,21 @@ class Object {
   // False from the moment the object is destroyed (immediately or at the end of the frame).
   bool IsAlive() const { return lifetime_->alive; }
   const std::shared_ptr<Lifetime>& GetLifetime() const { return lifetime_; }
-  // A number unique to this object for the life of the process.
-  unsigned long long InstanceId() const { return reinterpret_cast<unsigned long long>(lifetime_.get()); }
+  // A number unique to this object for the life of the process: a 64-bit count of objects made,
+  // never an address (the next object may get a freed address and would pass for this one).
+  std::uint64_t InstanceId() const { return instanceId_; }
 
  protected:
   void MarkDead() { lifetime_->alive = false; }
 
  private:
+  static std::uint64_t NextInstanceId() {
+    static std::atomic<std::uint64_t> made{0};
+    return ++made;
+  }
+
   std::shared_ptr<Lifetime> lifetime_;
+  std::uint64_t instanceId_;
 };
 
 template <class T>
