@@ -237,9 +237,11 @@ void GameController::OnCheerStacked(Cheerleader* cheer) {
                static_cast<int>(root->stackedCheerleaders.size()) >= root->level->maxStackCount();
     sound->PlayStack(win);
   }
-  if (root) GamePrefs::SetLastPlayedStacked(root->GetStackedMedals());
+  // The stored stack is the normal level's only: a bonus level's medals would otherwise pre-fill the
+  // next normal level and pay again. And a bonus level stays due until it ends (won, or lost after a
+  // stacking), so a relaunch in the middle of one plays it again instead of skipping it.
+  if (root && root->levelType == LevelType::Normal) GamePrefs::SetLastPlayedStacked(root->GetStackedMedals());
   GamePrefs::SetIsNewRun(true);
-  if (LevelRoot* own = RootOf(cheer); own && own->levelType == LevelType::Bonus) GamePrefs::SetBonusLevelProgress(0);
 }
 
 void GameController::OnContinuePressed() {
@@ -271,6 +273,8 @@ void GameController::OnCheerCrashed(Cheerleader* cheer) {
   if (gameState != State::Playing) return;
 
   GamePrefs::SetIsNewRun(false);
+  // A bonus level lost after a stacking is over; one lost before any may still be played.
+  if (own && own->levelType == LevelType::Bonus && own->userStackedCount() > 0) GamePrefs::SetBonusLevelProgress(0);
   AnltcRunFailedData failed;
   if (cheer) failed.ReadFrom(*cheer);
   cachedFailedRunData = failed;
@@ -390,6 +394,7 @@ void GameController::WinGame() {
       GamePrefs::SetBonusLevelProgress(FlowRules::AddBonusProgress(progress, step));
     } else {
       GamePrefs::SetLastFinishedBonusLevel(root->levelIndex);
+      GamePrefs::SetBonusLevelProgress(0);
     }
   }
   CloseCurrentGame();

@@ -186,7 +186,8 @@ void LevelRoot::SetupDynamics() {
   RefreshEdibles();
   isReady = false;
   questTracker = LevelQuest::Tracker(level ? level->quest : LevelQuest());
-  PrebuildStacked(GamePrefs::LastPlayedStacked());
+  // Only a normal level's stack is stored (a bonus level starts empty).
+  PrebuildStacked(levelType == LevelType::Normal ? GamePrefs::LastPlayedStacked() : std::vector<MedalType>{});
   UpdateStackLocator();
 }
 

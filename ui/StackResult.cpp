@@ -19,8 +19,8 @@ std::string Upper(std::string s) {
 }
 }  // namespace
 
-std::string StackResult::TitleFor(int levelIndex, int userStackedCount, MedalType medal) {
-  if (IsNiceJob(levelIndex, userStackedCount)) return "Nice job!";
+std::string StackResult::TitleFor(int levelIndex, LevelType levelType, int userStackedCount, MedalType medal) {
+  if (IsNiceJob(levelIndex, levelType, userStackedCount)) return "Nice job!";
   if (medal == MedalType::None) return "NO MEDAL";
   return Upper(MedalTypeName(medal));
 }
@@ -33,15 +33,16 @@ bool StackResult::IsContinueAvailable() const { return IsShown() && buttonsReady
 
 void StackResult::Show(Cheerleader* cheer) {
   LevelRoot* root = cheer ? AnltcRunData::RawPointer(cheer->levelRoot) : nullptr;
-  Show(root ? root->levelIndex : -1, root ? root->userStackedCount() : 0, cheer ? cheer->medal : MedalType::None);
+  Show(root ? root->levelIndex : -1, root ? root->levelType : LevelType::Normal, root ? root->userStackedCount() : 0,
+       cheer ? cheer->medal : MedalType::None);
 }
 
-void StackResult::Show(int levelIndex, int userStackedCount, MedalType medal) {
+void StackResult::Show(int levelIndex, LevelType levelType, int userStackedCount, MedalType medal) {
   GetGameObject().SetActive(true);
   medal_ = medal;
-  titleText_ = TitleFor(levelIndex, userStackedCount, medal_);
+  titleText_ = TitleFor(levelIndex, levelType, userStackedCount, medal_);
   if (Corvane::TextSetter* t = title.Get()) {
-    if (IsNiceJob(levelIndex, userStackedCount)) {
+    if (IsNiceJob(levelIndex, levelType, userStackedCount)) {
       t->OverrideSet(titleText_);
     } else {
       t->SetValues(titleText_);

@@ -9,6 +9,7 @@
 #include "engine/anim/TweenId.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/LevelType.h"
 #include "game/MedalType.h"
 
 namespace engine {
@@ -34,7 +35,7 @@ class StackResult : public engine::Component {
 
   void Show(Cheerleader* cheer);
   // The same for a level and stacked count (what Show reads from her level root).
-  void Show(int levelIndex, int userStackedCount, MedalType medal);
+  void Show(int levelIndex, LevelType levelType, int userStackedCount, MedalType medal);
   void Hide();
   bool IsShown() const;
   // The continue button is up and can be pressed.
@@ -44,9 +45,12 @@ class StackResult : public engine::Component {
   const std::string& TitleText() const { return titleText_; }
   MedalType ShownMedal() const { return medal_; }
 
-  // "Nice job!" for the first stacking of the first level, else the medal name or "NO MEDAL".
-  static std::string TitleFor(int levelIndex, int userStackedCount, MedalType medal);
-  static bool IsNiceJob(int levelIndex, int userStackedCount) { return levelIndex == 0 && userStackedCount == 1; }
+  // "Nice job!" for the first stacking of the first normal level (bonus levels count their own
+  // indexes from 0 too, and get the medal), else the medal name or "NO MEDAL".
+  static std::string TitleFor(int levelIndex, LevelType levelType, int userStackedCount, MedalType medal);
+  static bool IsNiceJob(int levelIndex, LevelType levelType, int userStackedCount) {
+    return levelType == LevelType::Normal && levelIndex == 0 && userStackedCount == 1;
+  }
   // Tag of the banner's pop-in animations.
   engine::TweenId ScaleTag() const;
 

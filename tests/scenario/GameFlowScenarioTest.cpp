@@ -222,9 +222,10 @@ TEST_F(Flow, BonusLevelAfterFiveWinsAndRestartOnItPlaysTheLastNormal) {
   ASSERT_GE(StepUntil([this] { return Cheer() != nullptr; }, 300), 0);
   ASSERT_EQ(Root()->levelType, LevelType::Bonus);
   EXPECT_EQ(Root()->levelIndex, 0);
-  EXPECT_EQ(GamePrefs::BonusLevelProgress(), 1.0f) << "the progress drops at the first stacking, not at the start";
+  EXPECT_EQ(GamePrefs::BonusLevelProgress(), 1.0f) << "the progress is not spent at the start";
   Root()->OnCheerStacked(Cheer());
-  EXPECT_EQ(GamePrefs::BonusLevelProgress(), 0.0f);
+  EXPECT_EQ(GamePrefs::BonusLevelProgress(), 1.0f) << "a bonus level stays due until it ends";
+  EXPECT_TRUE(GamePrefs::LastPlayedStacked().empty()) << "a bonus level's medals are not stored";
   gc()->Play(PlayType::Restart);
   EXPECT_EQ(Root()->levelType, LevelType::Normal);
   EXPECT_EQ(Root()->levelIndex, 4);

@@ -14,6 +14,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/GameBook.h"
+#include "game/FlowRules.h"
 #include "game/GameController.h"
 #include "game/Level.h"
 #include "game/LevelRoot.h"
@@ -168,15 +169,29 @@ TEST_F(RealGame, AStackCrashCollapsesTheHitBodyFirstAndFartherBodiesLater) {
   EXPECT_GT(latest, collapsedAt[0]) << "the collapse spreads out over time";
 }
 
-TEST_F(RealGame, BonusProgressDropsWhenTheFirstBonusCheerleaderStacks) {
+// A bonus level's medals are never the stored stack (they would pre-fill the next normal level and
+// pay twice), and the bonus level stays due until it is won, so a relaunch during it plays it again.
+TEST_F(RealGame, ABonusLevelKeepsNoStoredStackAndStaysDueUntilWon) {
   BootToLevel({}, [] {
     GamePrefs::SetLastFinishedLevel(4);
     GamePrefs::SetBonusLevelProgress(1.0f);
+    GamePrefs::SetLastPlayedStacked(std::vector<MedalType>{});
   });
   ASSERT_EQ(Root()->levelType, LevelType::Bonus);
-  EXPECT_FLOAT_EQ(GamePrefs::BonusLevelProgress(), 1.0f) << "not at the bonus level's start";
+  const int bonusIndex = Root()->levelIndex;
   Root()->OnCheerStacked(Cheer());
-  EXPECT_FLOAT_EQ(GamePrefs::BonusLevelProgress(), 0.0f);
+  EXPECT_TRUE(GamePrefs::LastPlayedStacked().empty()) << "nothing stored for the next normal level";
+  EXPECT_FLOAT_EQ(GamePrefs::BonusLevelProgress(), 1.0f);
+  // What a relaunch now would pick: the same bonus level.
+  const FlowRules::LevelPick relaunch =
+      FlowRules::ChooseLevel(PlayType::Latest, GamePrefs::BonusLevelProgress(), std::nullopt,
+                             GamePrefs::LastFinishedLevel(), GamePrefs::LastFinishedBonusLevel());
+  EXPECT_EQ(relaunch, (FlowRules::LevelPick{bonusIndex, LevelType::Bonus}));
+
+  GameController::Current()->WinGame();
+  EXPECT_FLOAT_EQ(GamePrefs::BonusLevelProgress(), 0.0f) << "spent once the bonus level is won";
+  EXPECT_EQ(GamePrefs::LastFinishedBonusLevel(), bonusIndex);
+  EXPECT_EQ(GamePrefs::LastFinishedLevel(), 4) << "the normal progress is untouched";
 }
 
 TEST_F(RealGame, PoolSwitchIsReadAtBoot) {

@@ -205,8 +205,9 @@ TEST(ScreenRules, DailyCoinFlightAndStackTitles) {
   EXPECT_EQ(DailyCoinPopup::FlightCoinCount(3), 4);
   EXPECT_EQ(DailyCoinPopup::FlightCoinCount(40), 20);
   EXPECT_EQ(DailyCoinPopup::FlightCoinCount(10), 7);
-  EXPECT_EQ(StackResult::TitleFor(0, 1, MedalType::Gold), "Nice job!");
-  EXPECT_EQ(StackResult::TitleFor(0, 2, MedalType::Silver), "SILVER");
-  EXPECT_EQ(StackResult::TitleFor(3, 1, MedalType::None), "NO MEDAL");
-  EXPECT_EQ(StackResult::TitleFor(3, 1, MedalType::Bronze), "BRONZE");
+  EXPECT_EQ(StackResult::TitleFor(0, LevelType::Normal, 1, MedalType::Gold), "Nice job!");
+  EXPECT_EQ(StackResult::TitleFor(0, LevelType::Bonus, 1, MedalType::Gold), "GOLD") << "the first bonus level";
+  EXPECT_EQ(StackResult::TitleFor(0, LevelType::Normal, 2, MedalType::Silver), "SILVER");
+  EXPECT_EQ(StackResult::TitleFor(3, LevelType::Normal, 1, MedalType::None), "NO MEDAL");
+  EXPECT_EQ(StackResult::TitleFor(3, LevelType::Normal, 1, MedalType::Bronze), "BRONZE");
 }

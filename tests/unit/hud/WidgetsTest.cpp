@@ -210,21 +210,21 @@ TEST_F(Hud, ObjectiveBarLightsEveryMedalAFlipCountReachesAtOnce) {
 
 TEST_F(Hud, StackBannerSaysNiceJobOnTheFirstLevelsFirstStackingThenTheMedal) {
   StackResult* banner = ui->stackResult.Get();
-  banner->Show(0, 1, MedalType::Gold);
+  banner->Show(0, LevelType::Normal, 1, MedalType::Gold);
   EXPECT_TRUE(banner->IsShown());
   EXPECT_EQ(banner->TitleText(), "Nice job!");
   EXPECT_EQ(Shown(banner->title), "Nice job!");
   EXPECT_EQ(banner->medalImage->sprite, "medal_gold");
   EXPECT_TRUE(banner->medalGroup->ActiveSelf());
 
-  banner->Show(0, 2, MedalType::Silver);
+  banner->Show(0, LevelType::Normal, 2, MedalType::Silver);
   EXPECT_EQ(Shown(banner->title), "SILVER");
   EXPECT_EQ(banner->medalImage->sprite, "medal_silver");
 
-  banner->Show(5, 1, MedalType::Bronze);
+  banner->Show(5, LevelType::Normal, 1, MedalType::Bronze);
   EXPECT_EQ(Shown(banner->title), "BRONZE") << "only the first level says nice job";
 
-  banner->Show(5, 2, MedalType::None);
+  banner->Show(5, LevelType::Normal, 2, MedalType::None);
   EXPECT_EQ(Shown(banner->title), "NO MEDAL");
   EXPECT_FALSE(banner->medalGroup->ActiveSelf());
   EXPECT_EQ(banner->medalImage->sprite, "medal_bronze") << "no sprite for None: the image keeps its own";
@@ -232,7 +232,7 @@ TEST_F(Hud, StackBannerSaysNiceJobOnTheFirstLevelsFirstStackingThenTheMedal) {
 
 TEST_F(Hud, StackBannerPopsInUnderItsScaleTagAndItsButtonWorksOnlyOnceUp) {
   StackResult* banner = ui->stackResult.Get();
-  banner->Show(3, 1, MedalType::Gold);
+  banner->Show(3, LevelType::Normal, 1, MedalType::Gold);
   engine::Transform& title = banner->titleGroup->GetTransform();
   engine::Transform& buttons = banner->btnGroup->GetTransform();
   EXPECT_FLOAT_EQ(title.LocalScale().x, 0.0f);
@@ -245,7 +245,7 @@ TEST_F(Hud, StackBannerPopsInUnderItsScaleTagAndItsButtonWorksOnlyOnceUp) {
   EXPECT_FLOAT_EQ(buttons.LocalScale().x, 0.0f);
 
   // Showing again restarts the pop-in from nothing.
-  banner->Show(3, 2, MedalType::Silver);
+  banner->Show(3, LevelType::Normal, 2, MedalType::Silver);
   EXPECT_FLOAT_EQ(title.LocalScale().x, 0.0f);
   Step(50);
   EXPECT_FALSE(banner->IsContinueAvailable()) << "0.8 s + 0.3 s from the latest showing";
