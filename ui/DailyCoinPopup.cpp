@@ -24,7 +24,10 @@ void DailyCoinPopup::OnShowing() {
   if (engine::Button* b = claimBtn.Get()) b->GetGameObject().SetActive(true);
 }
 
-void DailyCoinPopup::OnHidden() { titleTextStr_.reset(); }
+void DailyCoinPopup::OnHidden() {
+  titleTextStr_.reset();
+  landed_ = true;
+}
 
 void DailyCoinPopup::SetTitle(const std::string& text) {
   titleTextStr_ = text;
@@ -34,6 +37,7 @@ void DailyCoinPopup::SetTitle(const std::string& text) {
 
 void DailyCoinPopup::SetCoinAmount(int amount) {
   coin_ = amount;
+  landed_ = false;
   if (Corvane::TextSetter* t = valueText.Get()) t->SetValues(amount);
   GameUI* ui = GameUI::Current();
   if (Corvane::CoinCorner* corner = ui ? ui->coinCorner.Get() : nullptr) corner->ResetValue(GamePrefs::Coin() - amount);
@@ -45,7 +49,8 @@ void DailyCoinPopup::OnClaimPressed() {
   if (engine::Button* b = claimBtn.Get()) b->GetGameObject().SetActive(false);
   const int amount = coin_;
   // The coins land in the counter as the first of them arrives; the popup closes when all have.
-  Corvane::OstrinWait(this, 0.4f + 0.5f, false, [amount] {
+  Corvane::OstrinWait(this, 0.4f + 0.5f, false, [this, amount] {
+    landed_ = true;
     GameUI* ui = GameUI::Current();
     if (Corvane::CoinCorner* corner = ui ? ui->coinCorner.Get() : nullptr) corner->ShiftCoin(amount);
   });

@@ -30,6 +30,9 @@ class DailyCoinPopup : public Corvane::PopupBase {
   const std::string& ShownTitle() const { return shownTitle_; }
   int CoinAmount() const { return coin_; }
   bool Claimed() const { return claimed_; }
+  // Coins already in the store that have not landed in the HUD's counter yet (0 once they have, or
+  // while the popup is closed): the counter leaves them out until they land.
+  int CoinsNotLanded() const { return IsActive() && !landed_ ? coin_ : 0; }
 
   // Coins that fly for an amount: the whole part of amount x 0.75, limited to 4..20.
   static int FlightCoinCount(int amount);
@@ -41,4 +44,5 @@ class DailyCoinPopup : public Corvane::PopupBase {
   std::string shownTitle_;
   int coin_ = 0;
   bool claimed_ = false;
+  bool landed_ = true;
 };

@@ -2,18 +2,22 @@
 
 #include "cheer/Cheerleader.h"
 #include "corvane/OstrinWait.h"
+#include "economy/GamePrefs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "game/LevelRoot.h"
 #include "services/AnltcRunData.h"
 #include "ui/CoinCorner.h"
+#include "ui/DailyCoinPopup.h"
 #include "ui/FallResult.h"
 #include "ui/FlipNotifier.h"
 #include "ui/GameMain.h"
 #include "ui/GamePreplay.h"
 #include "ui/KeyCorner.h"
 #include "ui/ObjectiveBar.h"
+#include "ui/PopupManager.h"
 #include "ui/StackResult.h"
+#include "ui/UIController.h"
 
 void GameUI::Awake() {
   if (!flipNotifier) flipNotifier.Reset(GetGameObject().GetComponentInChildren<FlipNotifier>(true));
@@ -28,8 +32,19 @@ void GameUI::ClearNotifier() {
   if (FlipNotifier* n = Notifier()) n->Clear();
 }
 
+void GameUI::ResetCoinCounter() {
+  Corvane::CoinCorner* c = coinCorner.Get();
+  if (!c) return;
+  // A daily coin is stored when it is granted but lands in the counter only when claimed: resetting
+  // to the plain balance before that would show it twice once its coins arrive.
+  UIController* ui = UIController::Current();
+  Corvane::PopupManager* popups = ui ? ui->popupManager.Get() : nullptr;
+  const DailyCoinPopup* daily = popups ? popups->FindPopup<DailyCoinPopup>() : nullptr;
+  c->ResetValue(GamePrefs::Coin() - (daily ? daily->CoinsNotLanded() : 0));
+}
+
 void GameUI::OnShown() {
-  if (Corvane::CoinCorner* c = coinCorner.Get()) c->ResetValue();
+  ResetCoinCounter();
 }
 
 void GameUI::HideBanners() {
@@ -44,7 +59,7 @@ void GameUI::OnGameStart() {
   HideBanners();
   if (GameMain* m = inGame.Get()) m->Setup();
   ClearNotifier();
-  if (Corvane::CoinCorner* c = coinCorner.Get()) c->ResetValue();
+  ResetCoinCounter();
   if (Corvane::KeyCorner* k = keyCorner.Get()) k->Refresh();
   flipsAnnounced_ = 0;
   lastFlipExpression_.reset();
@@ -58,7 +73,7 @@ void GameUI::OnSkip() {
   if (GameMain* m = inGame.Get()) m->Show(true);
   HideBanners();
   if (GameMain* m = inGame.Get()) m->Setup();
-  if (Corvane::CoinCorner* c = coinCorner.Get()) c->ResetValue();
+  ResetCoinCounter();
 }
 
 void GameUI::OnCheerCreated(Cheerleader* cheer) {

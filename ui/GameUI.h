@@ -53,6 +53,8 @@ class GameUI : public UIBase<GameUI> {
   static constexpr float StackResultDelay = 1.5f;
 
  private:
+  // The counter back on the stored balance, less coins still on their way to it.
+  void ResetCoinCounter();
   FlipNotifier* Notifier();
   void ClearNotifier();
   void HideBanners();
