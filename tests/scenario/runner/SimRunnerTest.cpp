@@ -137,3 +137,18 @@ TEST_F(Runner, RunNumbersGoOnInTheNextProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Runner, ADataFolderNameTooLongForTheFileSystemIsNamedAndTheGamePlays) {
+  const std::string longName(300, 'd');
+  const Result r = Run("--data '" + (dir / longName).string() + "' --runs 1");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("[error] Store: data folder " + (dir / longName).string() + " cannot be made"), std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("progress cannot be saved"), std::string::npos);
+  EXPECT_NE(r.out.find("\"event\":\"run\""), std::string::npos) << "a run was played: " << r.out;
+  EXPECT_EQ(r.err.find("filesystem_error"), std::string::npos);
+}
+
+}  // namespace
