@@ -37,6 +37,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ComponentsChanged();
   Engine& e = Engine::Current();
   e.Register(raw);
   if (!activeInHierarchy_ || destroying_) return;

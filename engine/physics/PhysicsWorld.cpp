@@ -343,7 +343,7 @@ void PhysicsWorld::BodyFlagsChanged(Rigidbody* rb) {
       }
       s.body->setLinearVelocity(btVector3(0, 0, 0));
       s.body->setAngularVelocity(btVector3(0, 0, 0));
-      s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+      s.chainKey = rb->GetTransform().WorldVersion();
       s.chainKeyValid = true;
       s.hasWritten = false;
     }
@@ -373,7 +373,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* rb) {
     return;
   }
   s.body->activate(true);
-  s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+  s.chainKey = rb->GetTransform().WorldVersion();
   s.chainKeyValid = true;
   s.hasWritten = false;
   // Simulated bodies below keep their own world poses (only this body jumps).
@@ -395,7 +395,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* rb) {
     for (auto it = g->Children().rbegin(); it != g->Children().rend(); ++it) stack.push_back(it->get());
   }
   for (Rigidbody* child : moved) {
-    child->state_->chainKey = ChainKey(&child->GetGameObject(), nullptr);
+    child->state_->chainKey = child->GetTransform().WorldVersion();
     child->state_->chainKeyValid = true;
   }
 }
@@ -575,7 +575,8 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   s.body->setInterpolationWorldTransform(com);
   if (rb->kinematic_ && s.kinTeleport) s.kinFrom = s.kinTo = com;
   ApplyBodyFlags(rb);
-  s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+  s.kinStill = false;  // the centre-of-mass frame may have moved
+  s.chainKey = rb->GetTransform().WorldVersion();
   s.chainKeyValid = true;
   s.depth = Depth(&rb->GetGameObject());
   ++s.generation;
@@ -783,10 +784,14 @@ void PhysicsWorld::PrepareStep(float dt) {
     BodyState& s = *rb->state_;
     if (!s.inWorld) continue;
     btRigidBody& b = *s.body;
+    const Transform& t = rb->GetTransform();
+    const unsigned long long worldVersion = t.WorldVersion();
     if (rb->kinematic_) {
+      // Still since the last step and its pose untouched: the motion of this step is the last one's.
+      if (!s.kinTeleport && s.kinStill && s.kinWorldVersion == worldVersion && s.kinStep == dt) continue;
       // Placed by code: move to the transform's pose over this step.
-      s.kinFrom = s.kinTeleport ? ObjectPose(rb->GetTransform()) * s.principal : s.kinTo;
-      s.kinTo = ObjectPose(rb->GetTransform()) * s.principal;
+      s.kinFrom = s.kinTeleport ? ObjectPose(t) * s.principal : s.kinTo;
+      s.kinTo = ObjectPose(t) * s.principal;
       if (s.kinTeleport) {
         s.kinFrom = s.kinTo;
         s.kinLinVel.setZero();
@@ -794,17 +799,19 @@ void PhysicsWorld::PrepareStep(float dt) {
       } else {
         btTransformUtil::calculateVelocity(s.kinFrom, s.kinTo, dt, s.kinLinVel, s.kinAngVel);
       }
+      s.kinStill = !s.kinTeleport && s.kinFrom == s.kinTo;
       s.kinTeleport = false;
+      s.kinWorldVersion = worldVersion;
+      s.kinStep = dt;
       continue;
     }
     // Simulated: a transform moved by code since our last write wins.
-    unsigned long long key = ChainKey(&rb->GetGameObject(), nullptr);
-    if (!s.chainKeyValid || key != s.chainKey) {
-      btTransform com = ObjectPose(rb->GetTransform()) * s.principal;
+    if (!s.chainKeyValid || worldVersion != s.chainKey) {
+      btTransform com = ObjectPose(t) * s.principal;
       b.setWorldTransform(com);
       b.setInterpolationWorldTransform(com);
       b.activate(true);
-      s.chainKey = key;
+      s.chainKey = worldVersion;
       s.chainKeyValid = true;
       s.hasWritten = false;
     }
@@ -928,7 +935,7 @@ void PhysicsWorld::WriteBack() {
   }
   for (Rigidbody* rb : order) {
     BodyState& s = *rb->state_;
-    s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+    s.chainKey = rb->GetTransform().WorldVersion();
     s.chainKeyValid = true;
   }
 }
