@@ -44,6 +44,7 @@ struct BodyState {
   bool kinStill = false;
   unsigned long long kinWorldVersion = 0;
   float kinStep = 0;
+  bool kinAsleep = false;  // Bullet's sleeping state set while it stays still
 
   // Continuous forces of the coming step (world).
   btVector3 force{0, 0, 0}, torque{0, 0, 0};

@@ -575,6 +575,7 @@ void PhysicsWorld::ApplyBodyFlags(Rigidbody* rb) {
   b.setSleepingThresholds(0.1f, 0.1f);
   b.setFriction(0.6f);
   b.setRestitution(0);
+  s.kinAsleep = false;
   if (kin || !rb->sleepingAllowed_) {
     b.forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -840,6 +841,16 @@ void PhysicsWorld::Sync() {
 
 // ---------------------------------------------------------------- stepping
 
+namespace {
+// A kinematic body that did not move this step sleeps: Bullet then skips its bounds and its pairs with
+// sleeping bodies, and it does not keep the bodies resting on it awake. It wakes when it moves.
+void SetKinematicAsleep(BodyState& s, bool asleep) {
+  if (s.kinAsleep == asleep) return;
+  s.body->forceActivationState(asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  s.kinAsleep = asleep;
+}
+}  // namespace
+
 void PhysicsWorld::PrepareStep(float dt) {
   for (Rigidbody* rb : impl_->bodies) {
     BodyState& s = *rb->state_;
@@ -849,7 +860,10 @@ void PhysicsWorld::PrepareStep(float dt) {
     const unsigned long long worldVersion = t.WorldVersion();
     if (rb->kinematic_) {
       // Still since the last step and its pose untouched: the motion of this step is the last one's.
-      if (!s.kinTeleport && s.kinStill && s.kinWorldVersion == worldVersion && s.kinStep == dt) continue;
+      if (!s.kinTeleport && s.kinStill && s.kinWorldVersion == worldVersion && s.kinStep == dt) {
+        SetKinematicAsleep(s, true);
+        continue;
+      }
       // Placed by code: move to the transform's pose over this step.
       s.kinFrom = s.kinTeleport ? ObjectPose(t) * s.principal : s.kinTo;
       s.kinTo = ObjectPose(t) * s.principal;
@@ -864,6 +878,7 @@ void PhysicsWorld::PrepareStep(float dt) {
       s.kinTeleport = false;
       s.kinWorldVersion = worldVersion;
       s.kinStep = dt;
+      SetKinematicAsleep(s, s.kinStill);
       continue;
     }
     // Simulated: a transform moved by code since our last write wins.
