@@ -81,25 +81,36 @@ void BM_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
+// Boot of the headless game: from a fresh install to its first frame in the game scene (the
+// engine, the application, the boot scene and the game scene's load).
+void BM_HeadlessBoot(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    auto game = std::make_unique<Game>();
+    while (engine::Engine::Current().ActiveScene().Name() != Application::GameSceneName && game->frame < 600)
+      game->Frame();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (game->frame >= 600) state.SkipWithError("no game scene after 10 s of game time");
+  }
+}
+BENCHMARK(BM_HeadlessBoot)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 // A whole game of three levels from a fresh install; the boot is not timed (as in the runner).
 void BM_WholeGame(benchmark::State& state) {
   double simSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     auto game = std::make_unique<Game>();
-    state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     while (game->report.LevelsWon() < kGameLevels && game->frame * kFrame < kGameSecondsLimit) game->Frame();
-    wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(wall);
+    wallSeconds += wall;
     simSeconds += static_cast<double>(game->frame) * kFrame;
     if (game->report.LevelsWon() < kGameLevels) state.SkipWithError("the bot did not win three levels");
-    state.PauseTiming();
-    game.reset();
-    state.ResumeTiming();
   }
   state.counters["sim_seconds_per_wall_second"] = simSeconds / wallSeconds;
   state.counters["sim_seconds"] = simSeconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
