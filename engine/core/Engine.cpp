@@ -244,6 +244,8 @@ void Engine::DestroyImmediate(Component* c) {
 }
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject* go) {
+  if (go->parent_) go->parent_->MarkChanged();
+  ++GameObject::structureVersion_;
   auto& list = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == go; });
   if (it == list.end()) return nullptr;
@@ -276,7 +278,10 @@ void Engine::DestroyNow(Component* c) {
   if (c->destroying_) return;
   bool wasEnabled = c->enabledCalled_;
   c->destroying_ = true;
-  if (c->gameObject_) c->gameObject_->ComponentsChanged();
+  if (c->gameObject_) {
+    c->gameObject_->ComponentsChanged();
+    c->gameObject_->MarkChanged();
+  }
   StopRoutinesOf(c);
   if (wasEnabled) {
     c->enabledCalled_ = false;

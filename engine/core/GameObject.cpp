@@ -30,7 +30,15 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
   } else {
     scene->roots_.push_back(std::move(go));
   }
+  raw->MarkChanged();
+  ++structureVersion_;
   return raw;
+}
+
+void GameObject::ClearSubtreeChanged() {
+  if (!subtreeChanged_) return;
+  subtreeChanged_ = false;
+  for (auto& ch : children_) ch->ClearSubtreeChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -38,6 +46,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   ComponentsChanged();
+  MarkChanged();
   Engine& e = Engine::Current();
   e.Register(raw);
   if (!activeInHierarchy_ || destroying_) return;
@@ -53,6 +62,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroying_) return;
   activeSelf_ = active;
+  if (parent_) parent_->MarkChanged();
+  MarkChanged();
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

@@ -98,6 +98,21 @@ class GameObject : public Object {
   // Kept across scene loads (moves a root object to the persistent scene).
   void MarkDontDestroyOnLoad();
 
+  // Whether anything in this object's subtree changed since the flag was last cleared here: a local
+  // transform value (of an object active in the hierarchy), a parent, the order of children, the
+  // active state, a component added, enabled, disabled or destroyed, a child created or destroyed. A system that derives state from a subtree
+  // (the UI layout) clears it after a pass and skips the subtree while it stays clear. A change flags
+  // the object and every ancestor, so a flagged object always has flagged ancestors.
+  bool SubtreeChanged() const { return subtreeChanged_; }
+  void MarkChanged() {
+    for (GameObject* g = this; g && !g->subtreeChanged_; g = g->parent_) g->subtreeChanged_ = true;
+  }
+  // Clears the flag here and below (only flagged objects are visited).
+  void ClearSubtreeChanged();
+  // Counts, process-wide, every change of the tree's shape: an object created or destroyed, a new
+  // parent, a component added or destroyed (for caches of values derived along parent chains).
+  static unsigned long long StructureVersion() { return structureVersion_; }
+
  private:
   friend class Transform;
   friend class Engine;
@@ -124,7 +139,10 @@ class GameObject : public Object {
     const void* key;
     void* found;  // a T* for the entry's type, or null
   };
-  void ComponentsChanged() { lookup_.clear(); }
+  void ComponentsChanged() {
+    lookup_.clear();
+    ++structureVersion_;
+  }
   void UpdateActiveInHierarchy(bool parentActive);
   void SetSceneRecursive(Scene* s);
 
@@ -138,6 +156,8 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool subtreeChanged_ = false;
+  static inline unsigned long long structureVersion_ = 1;
 };
 
 }  // namespace engine

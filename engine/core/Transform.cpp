@@ -30,6 +30,14 @@ void Transform::SetLocalScale(const Vector3& s) {
   LocalChanged();
 }
 
+void Transform::LocalChanged() {
+  ++version_;
+  MarkWorldStale();
+  // An inactive object takes no part in what is derived from its subtree until it is activated,
+  // which counts as a change itself; tweens moving hidden objects flag nothing.
+  if (gameObject_.ActiveInHierarchy()) gameObject_.MarkChanged();
+}
+
 void Transform::MarkWorldStale() {
   if (stale_ == StaleAll && worldVersion_ != 0) return;
   stale_ = StaleAll;
@@ -131,7 +139,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (it == from.end()) return;
   std::unique_ptr<GameObject> owned = std::move(*it);
   from.erase(it);
+  GameObject* oldParent = go.parent_;
   go.parent_ = newParent;
+  ++GameObject::structureVersion_;
   if (newParent) {
     newParent->children_.push_back(std::move(owned));
     if (go.scene_ != newParent->scene_) go.SetSceneRecursive(newParent->scene_);
@@ -139,6 +149,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     go.scene_->roots_.push_back(std::move(owned));
   }
   MarkWorldStale();
+  // Flag both places in the tree: this object may carry its flag from under its old parent.
+  go.MarkChanged();
+  if (oldParent) oldParent->MarkChanged();
+  if (newParent) newParent->MarkChanged();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -198,6 +212,7 @@ void Transform::SetSiblingIndex(int index) {
   auto owned = std::move(sib[static_cast<size_t>(cur)]);
   sib.erase(sib.begin() + cur);
   sib.insert(sib.begin() + index, std::move(owned));
+  gameObject_.MarkChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(gameObject_).size()) - 1); }

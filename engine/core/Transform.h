@@ -87,10 +87,7 @@ class Transform {
   // This and every transform below: world values stale. Stops at a subtree that is stale already
   // (nothing below a fully stale transform can have been derived since).
   void MarkWorldStale();
-  void LocalChanged() {
-    ++version_;
-    MarkWorldStale();
-  }
+  void LocalChanged();
   const Matrix4x4& WorldMatrix() const;
   const Matrix4x4& WorldInverse() const;
 
