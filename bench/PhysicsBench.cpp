@@ -1,5 +1,6 @@
 // Cost of one physics step (0.02 s of game time, Bullet with its substeps and contact dispatch) for
-// a falling 20-part doll and for a level-like scene, and resident memory per doll. The doll is a
+// a falling 20-part doll and for a level-like scene with 0, 6 or 24 stacked dolls, and resident memory
+// per doll. The doll is a
 // chain of 20 capsules on configurable joints (locked linear motion, limited angles, slerp drives),
 // its top part joined to the world by a damper-only spin drive, like the cheerleader's hip.
 // The step benchmarks' time per iteration is the time of one physics step; kb_per_doll is the resident
@@ -121,9 +122,9 @@ void BM_PhysicsStep_LevelScene(benchmark::State& state) {
   auto* ground = GameObject::Create("Ground");
   ground->GetTransform().SetPosition({0, -0.5f, 20});
   ground->AddComponent<BoxCollider>()->SetSize({20, 1, 60});
-  // The stack: six dolls placed by code.
+  // The stack: dolls placed by code and standing still, as many as the argument says.
   std::vector<Doll> stack;
-  for (int i = 0; i < 6; ++i) stack.push_back(MakeDoll({0, 1.9f + 1.9f * static_cast<float>(i), 30}, true));
+  for (int i = 0; i < static_cast<int>(state.range(0)); ++i) stack.push_back(MakeDoll({0, 1.9f + 1.9f * static_cast<float>(i), 30}, true));
   // Track triggers (pickups, jump-in zones) along the run.
   for (int i = 0; i < 10; ++i) {
     auto* t = GameObject::Create("Trigger" + std::to_string(i));
@@ -152,7 +153,7 @@ void BM_PhysicsStep_LevelScene(benchmark::State& state) {
   world.FixedStep(Engine::BaseFixedDeltaTime);
   StepLoop(state, world, doll, top, 120, movers);
 }
-BENCHMARK(BM_PhysicsStep_LevelScene)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep_LevelScene)->Arg(0)->Arg(6)->Arg(24)->Unit(benchmark::kMicrosecond);
 
 long ResidentBytes() {
   long pages = 0, resident = 0;

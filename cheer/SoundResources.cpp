@@ -125,9 +125,12 @@ std::shared_ptr<engine::AudioClip>* SoundResources::Slot(const std::string& fiel
 
 std::shared_ptr<engine::AudioClip> SoundResources::Make(const std::string& name, const SoundRecipe& recipe) {
   if (!engine::Synth::IsKnown(recipe.generator)) return nullptr;
-  std::vector<float> samples = engine::Synth::Generate(recipe.generator, recipe.params);
-  if (recipe.shaped) engine::Synth::Shape(samples, recipe.envelope);
-  return engine::AudioClip::Make(name, std::move(samples));
+  // Synthesized when first played for real (a device, a check of its samples), never for a record.
+  return engine::AudioClip::MakeLazy(name, [recipe] {
+    std::vector<float> samples = engine::Synth::Generate(recipe.generator, recipe.params);
+    if (recipe.shaped) engine::Synth::Shape(samples, recipe.envelope);
+    return samples;
+  });
 }
 
 void SoundResources::Synthesize() {
@@ -149,7 +152,12 @@ const engine::AudioClip* SoundResources::Clip(const std::string& field) { return
 
 std::shared_ptr<engine::AudioClip> SoundResources::MusicClip() {
   if (!music) return nullptr;
-  if (!musicClip_) musicClip_ = engine::MusicLoop::Generate(MusicClipName, music->params);
+  if (!musicClip_) {
+    engine::MusicLoop::Params params = music->params;
+    musicClip_ = engine::AudioClip::MakeLazy(MusicClipName, [params] {
+      return engine::MusicLoop::Generate(MusicClipName, params)->Samples();
+    });
+  }
   return musicClip_;
 }
 

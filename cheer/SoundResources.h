@@ -1,6 +1,8 @@
 #pragma once
-// The game's sound table: one clip per game sound, each synthesized from a recipe in
-// content/resources/SoundResources.json when the asset loads, plus the background music loop.
+// The game's sound table: one clip per game sound, each made from a recipe in
+// content/resources/SoundResources.json when the asset loads, plus the background music loop. The
+// samples are synthesized when something first needs them (the audio device playing the clip), so
+// the headless runner, which only records what played, never synthesizes any.
 //
 //   "coinEat": {"generator": "coin_ding", "pitch": 987.77, "length": 0.3, "volume": 0.5,
 //               "wave": "square", "envelope": {"attack": 0.002, "release": 0.05}}
@@ -46,7 +48,7 @@ class SoundResources : public engine::ConfigAsset<SoundResources> {
   static constexpr const char* ResourceName = "SoundResources";
   static constexpr const char* MusicClipName = "music";
 
-  // The clips, made when the asset loads; null where the file gives no recipe.
+  // The clips, made when the asset loads (samples on first need); null where the file gives no recipe.
   std::shared_ptr<engine::AudioClip> btnTap, coinRun, ding, positive, negative, swipeHeavy, buy, coinEat,
       coinChestEat, footstep, jump, flipOne, flipJump, trampoline, crystalShatter, hitCushion, swingIn, swingOut,
       cannonIn, cannonGood, cannonBad, crash, stack, stackWin, winDrumRoll, winBoom, winFlip, winFinal, winFirework;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <thread>
 
+#include "cheer/SoundResources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
@@ -28,6 +29,8 @@ constexpr float kBotScreenW = 1080.0f, kBotScreenH = 1920.0f;
 ClientApp::ClientApp() = default;
 
 ClientApp::~ClientApp() {
+  stopWarming_ = true;
+  if (soundWarmer_.joinable()) soundWarmer_.join();
   // The game first (its objects may still talk to the audio and input systems), then the GL
   // objects while the context lives, then the window.
   bot_.reset();
@@ -46,6 +49,7 @@ bool ClientApp::AudioOpen() const { return audio_ && audio_->IsOpen(); }
 
 bool ClientApp::Open(const Options& options, std::string* error) {
   options_ = options;
+  openedAt_ = std::chrono::steady_clock::now();
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;
@@ -90,6 +94,24 @@ bool ClientApp::Open(const Options& options, std::string* error) {
 
   if (options.autoplay) StartAutoplay(*options.autoplay);
   return true;
+}
+
+void ClientApp::WarmSounds() {
+  // The clips are synthesized when first played; once the game is on screen a worker makes the rest,
+  // so a sound's first play does not stall a frame (one wanted before its turn is made at once, once).
+  // Not earlier: during the boot it would only compete with it.
+  SoundResources* sounds = SoundResources::Instance();
+  if (!sounds) return;
+  std::vector<std::shared_ptr<engine::AudioClip>> clips;
+  if (auto music = sounds->MusicClip()) clips.push_back(music);
+  for (const std::string& field : SoundResources::FieldNames())
+    if (auto clip = sounds->SharedClip(field)) clips.push_back(clip);
+  soundWarmer_ = std::thread([this, clips = std::move(clips)] {
+    for (const auto& clip : clips) {
+      if (stopWarming_) return;
+      clip->SampleCount();
+    }
+  });
 }
 
 void ClientApp::StartAutoplay(Bot::Kind kind) {
@@ -146,7 +168,12 @@ bool ClientApp::Frame(std::vector<uint8_t>* capture, int* width, int* height) {
     if (height) *height = h;
   }
   window_->SwapBuffers();
-  frameSeconds_.push_back(std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
+  const auto end = std::chrono::steady_clock::now();
+  frameSeconds_.push_back(std::chrono::duration<float>(end - start).count());
+  if (firstGameFrameSeconds_ < 0 && engine_->ActiveScene().Name() == Application::GameSceneName) {
+    firstGameFrameSeconds_ = std::chrono::duration<float>(end - openedAt_).count();
+    WarmSounds();
+  }
 
   // Without vsync (or on a faster screen) keep to the game's frame rate.
   const int fps = engine_->TargetFrameRate();
@@ -195,12 +222,17 @@ long ClientApp::PeakResidentKb() {
 }
 
 std::string ClientApp::StatsLine() const {
-  char buf[200];
+  char buf[260];
   const long kb = PeakResidentKb();
   std::snprintf(buf, sizeof buf, "frames %zu, frame time median %.2f ms, p99 %.2f ms, peak memory %s",
                 frameSeconds_.size(), Quantile(frameSeconds_, 0.5f) * 1000.0f, Quantile(frameSeconds_, 0.99f) * 1000.0f,
                 kb < 0 ? "unknown" : (std::to_string(kb / 1024) + "." + std::to_string(kb % 1024 * 10 / 1024) + " MB").c_str());
-  return buf;
+  std::string line = buf;
+  if (firstGameFrameSeconds_ >= 0) {
+    std::snprintf(buf, sizeof buf, ", first game frame %.3f s after start", firstGameFrameSeconds_);
+    line += buf;
+  }
+  return line;
 }
 
 std::string ClientApp::DefaultDataDir() {

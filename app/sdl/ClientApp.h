@@ -6,11 +6,13 @@
 // The frame time is the real one, clamped to the engine's maximum so a stall (a dragged window, a
 // breakpoint) does not fast-forward the game; with fixedFrameTime every frame is 1/60 s, as in the
 // runner, so a screenshot run sees the same game frame for frame.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Application.h"
@@ -75,7 +77,10 @@ class ClientApp {
   // Seconds each frame's work took on the wall clock (events to swap; a vsync wait counts, the
   // frame-rate pause after it does not).
   const std::vector<float>& FrameSeconds() const { return frameSeconds_; }
-  // "frames 120, frame time median 4.21 ms, p99 9.80 ms, peak memory 180.3 MB".
+  // Wall seconds from Open() to the end of the first frame drawn in the game scene; negative before.
+  float FirstGameFrameSeconds() const { return firstGameFrameSeconds_; }
+  // "frames 120, frame time median 4.21 ms, p99 9.80 ms, peak memory 180.3 MB, first game frame
+  // 0.312 s after start" (the last part once the game scene has drawn a frame).
   std::string StatsLine() const;
   // Value at quantile q (0..1) of the values (nearest rank); 0 for none.
   static float Quantile(std::vector<float> values, float q);
@@ -87,6 +92,7 @@ class ClientApp {
  private:
   void PumpEvents();
   void Render();
+  void WarmSounds();
 
   Options options_;
   std::unique_ptr<engine::Engine> engine_;
@@ -98,8 +104,12 @@ class ClientApp {
   std::unique_ptr<Application> app_;
   std::unique_ptr<Bot> bot_;
   std::vector<float> frameSeconds_;
+  std::chrono::steady_clock::time_point openedAt_{};
+  float firstGameFrameSeconds_ = -1.0f;
   std::chrono::steady_clock::time_point lastFrame_{};
   bool haveLastFrame_ = false;
   unsigned long long frames_ = 0;
   bool quit_ = false;
+  std::thread soundWarmer_;
+  std::atomic<bool> stopWarming_{false};
 };

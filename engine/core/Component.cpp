@@ -17,6 +17,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (gameObject_) gameObject_->MarkChanged();
   if (destroying_ || !gameObject_ || !gameObject_->ActiveInHierarchy()) return;
   Engine& e = Engine::Current();
   if (on) {

@@ -69,6 +69,8 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool destroying_ = false;
   size_t registryIndex_ = 0;
+  size_t hookIndex_[3] = {0, 0, 0};  // place in the engine's per-hook lists
+  unsigned hooks_ = 0;                // which of them it is in
 };
 
 }  // namespace engine

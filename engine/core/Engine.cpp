@@ -48,7 +48,7 @@ Engine::~Engine() {
   activeScene_.reset();
   persistentScene_.reset();
   while (!systems_.empty()) systems_.pop_back();
-  systemIndex_.clear();
+  systemSlots_.clear();
   gCurrent = nullptr;
 }
 
@@ -62,17 +62,49 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
-void Engine::AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s) {
+size_t Engine::NextSystemSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
+void Engine::AddSystem(size_t slot, std::unique_ptr<EngineSystem> s) {
   EngineSystem* raw = s.get();
-  systemIndex_[t] = raw;
+  if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+  systemSlots_[slot] = raw;
   auto pos = std::upper_bound(systems_.begin(), systems_.end(), raw->Order(),
                               [](int order, const std::unique_ptr<EngineSystem>& o) { return order < o->Order(); });
   systems_.insert(pos, std::move(s));
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// The function a virtual hook resolves to for this object (GCC's bound member function extension).
+unsigned Engine::OverriddenHooks(Component* c) {
+  using HookFn = void (Component::*)();
+  static const HookFn hooks[HookCount] = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+  static Component* const plain = new Component();  // never destroyed: only its hooks are looked at
+  unsigned mask = 0;
+  for (int h = 0; h < HookCount; ++h)
+    if (reinterpret_cast<void*>(c->*hooks[h]) != reinterpret_cast<void*>(plain->*hooks[h])) mask |= 1u << h;
+  return mask;
+}
+#pragma GCC diagnostic pop
+#else
+// No portable way to tell an override: every component is called.
+unsigned Engine::OverriddenHooks(Component*) { return (1u << HookCount) - 1; }
+#endif
+
 void Engine::Register(Component* c) {
   c->registryIndex_ = components_.size();
   components_.push_back(c);
+  c->hooks_ = OverriddenHooks(c);
+  for (int h = 0; h < HookCount; ++h)
+    if (c->hooks_ & (1u << h)) {
+      c->hookIndex_[h] = hookLists_[h].size();
+      hookLists_[h].push_back(c);
+    }
 }
 
 void Engine::QueueStart(Component* c) {
@@ -105,10 +137,11 @@ void Engine::ForEachSystem(F&& f) {
 }
 
 template <class F>
-void Engine::ForEachActive(F&& f) {
-  size_t n = components_.size();
+void Engine::ForEachActive(Hook h, F&& f) {
+  std::vector<Component*>& list = hookLists_[h];
+  size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (c && c->started_ && c->IsActiveAndEnabled()) f(c);
   }
 }
@@ -136,7 +169,7 @@ void Engine::Step(float dt) {
     inFixedStep_ = true;
     RunPendingStarts();
     ResumeRoutines(true);
-    ForEachActive([](Component* c) { c->FixedUpdate(); });
+    ForEachActive(FixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
     ForEachSystem([fdt](EngineSystem& s) { s.FixedStep(fdt); });
     inFixedStep_ = false;
   }
@@ -145,10 +178,10 @@ void Engine::Step(float dt) {
   if (fixedTime_ > time_) fixedTime_ = time_;
 
   RunPendingStarts();
-  ForEachActive([](Component* c) { c->Update(); });
+  ForEachActive(UpdateHook, [](Component* c) { c->Update(); });
   ForEachSystem([](EngineSystem& s) { s.Update(); });
   ResumeRoutines(false);
-  ForEachActive([](Component* c) { c->LateUpdate(); });
+  ForEachActive(LateUpdateHook, [](Component* c) { c->LateUpdate(); });
   ForEachSystem([](EngineSystem& s) { s.LateUpdate(); });
   EndOfFrame();
 }
@@ -211,6 +244,8 @@ void Engine::DestroyImmediate(Component* c) {
 }
 
 std::unique_ptr<GameObject> Engine::Detach(GameObject* go) {
+  if (go->parent_) go->parent_->MarkChanged();
+  ++GameObject::structureVersion_;
   auto& list = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& u) { return u.get() == go; });
   if (it == list.end()) return nullptr;
@@ -243,6 +278,10 @@ void Engine::DestroyNow(Component* c) {
   if (c->destroying_) return;
   bool wasEnabled = c->enabledCalled_;
   c->destroying_ = true;
+  if (c->gameObject_) {
+    c->gameObject_->ComponentsChanged();
+    c->gameObject_->MarkChanged();
+  }
   StopRoutinesOf(c);
   if (wasEnabled) {
     c->enabledCalled_ = false;
@@ -252,6 +291,11 @@ void Engine::DestroyNow(Component* c) {
   c->MarkDead();
   if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
     components_[c->registryIndex_] = nullptr;
+  for (int h = 0; h < HookCount; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < list.size() && list[c->hookIndex_[h]] == c)
+      list[c->hookIndex_[h]] = nullptr;
+  }
   for (auto& p : pendingStart_)
     if (p == c) p = nullptr;
   GameObject* go = c->gameObject_;
@@ -299,6 +343,17 @@ void Engine::EndOfFrame() {
     components_[w++] = c;
   }
   components_.resize(w);
+  for (int h = 0; h < HookCount; ++h) {
+    std::vector<Component*>& list = hookLists_[h];
+    size_t k = 0;
+    for (size_t r = 0; r < list.size(); ++r) {
+      Component* c = list[r];
+      if (!c) continue;
+      c->hookIndex_[h] = k;
+      list[k++] = c;
+    }
+    list.resize(k);
+  }
 }
 
 // ---------------------------------------------------------------- routines

@@ -11,7 +11,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -114,19 +113,20 @@ class Engine {
   }
 
   // --- systems ---
+  // Each system type has a fixed slot (numbered on first use), so finding one is an index.
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+    const size_t slot = SystemSlot<T>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
     auto sys = std::make_unique<T>();
     T& ref = *sys;
-    AddSystem(std::type_index(typeid(T)), std::move(sys));
+    AddSystem(slot, std::move(sys));
     return ref;
   }
   template <class T>
   T* FindSystem() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = SystemSlot<T>();
+    return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
 
   // --- routines (used by Component) ---
@@ -139,12 +139,21 @@ class Engine {
   friend class Component;
   friend class Transform;
 
-  void AddSystem(std::type_index t, std::unique_ptr<EngineSystem> s);
+  template <class T>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  static size_t NextSystemSlot();
+  void AddSystem(size_t slot, std::unique_ptr<EngineSystem> s);
   void Register(Component* c);
   void QueueStart(Component* c);
   void RunPendingStarts();
+  // The per-frame hooks a component overrides get it a place in that hook's list.
+  enum Hook { FixedUpdateHook, UpdateHook, LateUpdateHook, HookCount };
+  static unsigned OverriddenHooks(Component* c);
   template <class F>
-  void ForEachActive(F&& f);
+  void ForEachActive(Hook h, F&& f);
   template <class F>
   void ForEachSystem(F&& f);
   void ResumeRoutines(bool fixedStep);
@@ -161,13 +170,14 @@ class Engine {
   std::unique_ptr<Scene> activeScene_;
   std::unique_ptr<Scene> persistentScene_;
   std::vector<Component*> components_;  // creation order; null slots compacted at frame end
+  std::vector<Component*> hookLists_[HookCount];  // the same, only those overriding the hook
   std::vector<Component*> pendingStart_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Object*> pendingDestroy_;
   std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::map<std::type_index, EngineSystem*> systemIndex_;
+  std::vector<EngineSystem*> systemSlots_;  // by SystemSlot<T>()
   std::string pendingScene_;
   Event<Scene&> sceneLoaded_;
 

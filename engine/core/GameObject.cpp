@@ -30,13 +30,23 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent, bool 
   } else {
     scene->roots_.push_back(std::move(go));
   }
+  raw->MarkChanged();
+  ++structureVersion_;
   return raw;
+}
+
+void GameObject::ClearSubtreeChanged() {
+  if (!subtreeChanged_) return;
+  subtreeChanged_ = false;
+  for (auto& ch : children_) ch->ClearSubtreeChanged();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ComponentsChanged();
+  MarkChanged();
   Engine& e = Engine::Current();
   e.Register(raw);
   if (!activeInHierarchy_ || destroying_) return;
@@ -52,6 +62,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active || destroying_) return;
   activeSelf_ = active;
+  if (parent_) parent_->MarkChanged();
+  MarkChanged();
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

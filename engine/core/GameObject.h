@@ -45,17 +45,27 @@ class GameObject : public Object {
     Attach(std::move(c));
     return raw;
   }
-  // First component of type T on this object (enabled or not).
+  // First component of type T on this object (enabled or not). Answers are cached per type until a
+  // component is added or starts being destroyed, so asking again is a short scan, not a cast each.
   template <class T>
   T* GetComponent() const {
+    const void* key = ComponentTypeKey<T>();
+    for (const LookupEntry& e : lookup_)
+      if (e.key == key) return static_cast<T*>(e.found);
+    T* found = nullptr;
     for (auto& c : components_)
       if (!c->destroying_)
-        if (T* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+        if (T* t = dynamic_cast<T*>(c.get())) {
+          found = t;
+          break;
+        }
+    lookup_.push_back({key, found});
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    if (!GetComponent<T>()) return out;
     for (auto& c : components_)
       if (!c->destroying_)
         if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -88,6 +98,21 @@ class GameObject : public Object {
   // Kept across scene loads (moves a root object to the persistent scene).
   void MarkDontDestroyOnLoad();
 
+  // Whether anything in this object's subtree changed since the flag was last cleared here: a local
+  // transform value (of an object active in the hierarchy), a parent, the order of children, the
+  // active state, a component added, enabled, disabled or destroyed, a child created or destroyed. A system that derives state from a subtree
+  // (the UI layout) clears it after a pass and skips the subtree while it stays clear. A change flags
+  // the object and every ancestor, so a flagged object always has flagged ancestors.
+  bool SubtreeChanged() const { return subtreeChanged_; }
+  void MarkChanged() {
+    for (GameObject* g = this; g && !g->subtreeChanged_; g = g->parent_) g->subtreeChanged_ = true;
+  }
+  // Clears the flag here and below (only flagged objects are visited).
+  void ClearSubtreeChanged();
+  // Counts, process-wide, every change of the tree's shape: an object created or destroyed, a new
+  // parent, a component added or destroyed (for caches of values derived along parent chains).
+  static unsigned long long StructureVersion() { return structureVersion_; }
+
  private:
   friend class Transform;
   friend class Engine;
@@ -98,10 +123,25 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (auto& c : components_)
-      if (!c->destroying_)
-        if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (GetComponent<T>())
+      for (auto& c : components_)
+        if (!c->destroying_)
+          if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
+  }
+  // One address per queried type (compared only, never followed).
+  template <class T>
+  static const void* ComponentTypeKey() {
+    static const char key = 0;
+    return &key;
+  }
+  struct LookupEntry {
+    const void* key;
+    void* found;  // a T* for the entry's type, or null
+  };
+  void ComponentsChanged() {
+    lookup_.clear();
+    ++structureVersion_;
   }
   void UpdateActiveInHierarchy(bool parentActive);
   void SetSceneRecursive(Scene* s);
@@ -112,9 +152,12 @@ class GameObject : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<LookupEntry> lookup_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool subtreeChanged_ = false;
+  static inline unsigned long long structureVersion_ = 1;
 };
 
 }  // namespace engine

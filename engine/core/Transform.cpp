@@ -13,19 +13,61 @@ std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject& go) {
   if (go.Parent()) return const_cast<std::vector<std::unique_ptr<GameObject>>&>(go.Parent()->Children());
   return const_cast<std::vector<std::unique_ptr<GameObject>>&>(go.GetScene()->Roots());
 }
+
+unsigned long long gWorldStamp = 0;
 }  // namespace
 
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
-  ++version_;
+  LocalChanged();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = Quaternion::Normalize(q);
-  ++version_;
+  LocalChanged();
 }
 void Transform::SetLocalScale(const Vector3& s) {
   localScale_ = s;
+  LocalChanged();
+}
+
+void Transform::LocalChanged() {
   ++version_;
+  MarkWorldStale();
+  // An inactive object takes no part in what is derived from its subtree until it is activated,
+  // which counts as a change itself; tweens moving hidden objects flag nothing.
+  if (gameObject_.ActiveInHierarchy()) gameObject_.MarkChanged();
+}
+
+void Transform::MarkWorldStale() {
+  if (stale_ == StaleAll && worldVersion_ != 0) return;
+  stale_ = StaleAll;
+  worldVersion_ = ++gWorldStamp;
+  for (auto& ch : gameObject_.Children()) ch->GetTransform().MarkWorldStale();
+}
+
+unsigned long long Transform::WorldVersion() const {
+  // Deriving a value here (and so above) lets the next change on the way up reach this transform.
+  Position();
+  if (worldVersion_ == 0) worldVersion_ = ++gWorldStamp;
+  return worldVersion_;
+}
+
+const Matrix4x4& Transform::WorldMatrix() const {
+  if (stale_ & StaleMatrix) {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    Transform* p = Parent();
+    world_ = p ? p->WorldMatrix() * local : local;
+    stale_ &= ~StaleMatrix;
+  }
+  return world_;
+}
+
+const Matrix4x4& Transform::WorldInverse() const {
+  if (stale_ & StaleInverse) {
+    worldInverse_ = WorldMatrix().Inverse();
+    stale_ &= ~StaleInverse;
+  }
+  return worldInverse_;
 }
 
 Transform* Transform::Parent() const {
@@ -33,15 +75,15 @@ Transform* Transform::Parent() const {
   return p ? &p->GetTransform() : nullptr;
 }
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  Transform* p = Parent();
-  return p ? p->LocalToWorldMatrix() * local : local;
-}
+Matrix4x4 Transform::LocalToWorldMatrix() const { return WorldMatrix(); }
 
 Vector3 Transform::Position() const {
-  Transform* p = Parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  if (stale_ & StalePosition) {
+    Transform* p = Parent();
+    worldPosition_ = p ? p->WorldMatrix().MultiplyPoint(localPosition_) : localPosition_;
+    stale_ &= ~StalePosition;
+  }
+  return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& pos) {
@@ -50,8 +92,12 @@ void Transform::SetPosition(const Vector3& pos) {
 }
 
 Quaternion Transform::Rotation() const {
-  Transform* p = Parent();
-  return p ? p->Rotation() * localRotation_ : localRotation_;
+  if (stale_ & StaleRotation) {
+    Transform* p = Parent();
+    worldRotation_ = p ? p->Rotation() * localRotation_ : localRotation_;
+    stale_ &= ~StaleRotation;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -65,18 +111,18 @@ void Transform::SetPositionAndRotation(const Vector3& pos, const Quaternion& q) 
 }
 
 Vector3 Transform::LossyScale() const {
-  Transform* p = Parent();
-  return p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+  if (stale_ & StaleScale) {
+    Transform* p = Parent();
+    lossyScale_ = p ? Vector3::Scale(p->LossyScale(), localScale_) : localScale_;
+    stale_ &= ~StaleScale;
+  }
+  return lossyScale_;
 }
 
-Vector3 Transform::TransformPoint(const Vector3& local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
-Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
-  return LocalToWorldMatrix().Inverse().MultiplyPoint(world);
-}
-Vector3 Transform::TransformVector(const Vector3& local) const { return LocalToWorldMatrix().MultiplyVector(local); }
-Vector3 Transform::InverseTransformVector(const Vector3& world) const {
-  return LocalToWorldMatrix().Inverse().MultiplyVector(world);
-}
+Vector3 Transform::TransformPoint(const Vector3& local) const { return WorldMatrix().MultiplyPoint(local); }
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const { return WorldInverse().MultiplyPoint(world); }
+Vector3 Transform::TransformVector(const Vector3& local) const { return WorldMatrix().MultiplyVector(local); }
+Vector3 Transform::InverseTransformVector(const Vector3& world) const { return WorldInverse().MultiplyVector(world); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   GameObject& go = gameObject_;
@@ -93,13 +139,20 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (it == from.end()) return;
   std::unique_ptr<GameObject> owned = std::move(*it);
   from.erase(it);
+  GameObject* oldParent = go.parent_;
   go.parent_ = newParent;
+  ++GameObject::structureVersion_;
   if (newParent) {
     newParent->children_.push_back(std::move(owned));
     if (go.scene_ != newParent->scene_) go.SetSceneRecursive(newParent->scene_);
   } else {
     go.scene_->roots_.push_back(std::move(owned));
   }
+  MarkWorldStale();
+  // Flag both places in the tree: this object may carry its flag from under its old parent.
+  go.MarkChanged();
+  if (oldParent) oldParent->MarkChanged();
+  if (newParent) newParent->MarkChanged();
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -159,6 +212,7 @@ void Transform::SetSiblingIndex(int index) {
   auto owned = std::move(sib[static_cast<size_t>(cur)]);
   sib.erase(sib.begin() + cur);
   sib.insert(sib.begin() + index, std::move(owned));
+  gameObject_.MarkChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingsOf(gameObject_).size()) - 1); }

@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a game object, local to its parent; world values are derived.
 // Scale composes per axis (a rotated child of a non-uniformly scaled parent is not sheared).
+// World values are cached: a local change or a new parent marks the transform and everything below
+// it stale, and each world value is derived again (from the parent's, in the same arithmetic) only
+// when it is next read, so a still chain costs nothing however deep it is.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -67,13 +70,39 @@ class Transform {
 
   // Counts every change of this transform's local values (for caches of derived state).
   unsigned long long Version() const { return version_; }
+  // Changes whenever the world pose may have changed: a local change here or above, or a new parent.
+  // Compared for equality only.
+  unsigned long long WorldVersion() const;
 
  private:
+  friend class GameObject;
+  enum : unsigned char {
+    StaleMatrix = 1,
+    StaleInverse = 2,
+    StalePosition = 4,
+    StaleRotation = 8,
+    StaleScale = 16,
+    StaleAll = 31,
+  };
+  // This and every transform below: world values stale. Stops at a subtree that is stale already
+  // (nothing below a fully stale transform can have been derived since).
+  void MarkWorldStale();
+  void LocalChanged();
+  const Matrix4x4& WorldMatrix() const;
+  const Matrix4x4& WorldInverse() const;
+
   GameObject& gameObject_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
   unsigned long long version_ = 0;
+  mutable unsigned long long worldVersion_ = 0;
+  mutable unsigned char stale_ = StaleAll;
+  mutable Vector3 worldPosition_{};
+  mutable Quaternion worldRotation_{};
+  mutable Vector3 lossyScale_{1, 1, 1};
+  mutable Matrix4x4 world_{};
+  mutable Matrix4x4 worldInverse_{};
 };
 
 }  // namespace engine

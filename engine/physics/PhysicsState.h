@@ -40,12 +40,17 @@ struct BodyState {
   btTransform kinTo = btTransform::getIdentity();
   bool kinTeleport = true;
   btVector3 kinLinVel{0, 0, 0}, kinAngVel{0, 0, 0};
+  // The last step's motion was none (from == to), for this world pose and step length.
+  bool kinStill = false;
+  unsigned long long kinWorldVersion = 0;
+  float kinStep = 0;
+  bool kinAsleep = false;  // Bullet's sleeping state set while it stays still
 
   // Continuous forces of the coming step (world).
   btVector3 force{0, 0, 0}, torque{0, 0, 0};
   btVector3 accel{0, 0, 0}, angAccel{0, 0, 0};
 
-  // Transform change detection: key of the object's transform chain after our last write.
+  // Transform change detection: the transform's world version after our last write.
   unsigned long long chainKey = 0;
   bool chainKeyValid = false;
   btTransform lastWritten = btTransform::getIdentity();

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -53,6 +57,62 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 // Bullet's row update for joint rows, but with the softness (cfm) in the denominator: the proper
 // Gauss-Seidel step for a soft row. Bullet's own update only converges for cfm below 1, which the
 // implicit spring-damper rows of soft drives exceed; for cfm 0 it is the same update.
+//
+// It runs for every joint row in every solver iteration, so on SSE2 the four dot products and the
+// two impulse updates use vector lanes. Every lane does the same float operations in the same order
+// as the scalar form (the sums are added up as x + y + z), so both forms give identical bits.
+#if defined(__SSE2__)
+inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
+
+// v += inc in x, y, z; w kept as it is (Bullet's own += leaves it alone).
+inline void AddXyz(btVector3& v, __m128 inc) {
+  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+  __m128 old = Load(v);
+  __m128 sum = _mm_add_ps(old, inc);
+  _mm_storeu_ps(&v[0], _mm_or_ps(_mm_and_ps(xyz, sum), _mm_andnot_ps(xyz, old)));
+}
+
+inline void ApplyRowImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar delta) {
+  if (!body.m_originalBody) return;
+  const __m128 d = _mm_set1_ps(delta);
+  // (normal * invMass) * delta * linearFactor, and angular * (delta * angularFactor), per lane.
+  __m128 lin = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.internalGetInvMass())), d),
+                          Load(body.m_linearFactor));
+  __m128 ang = _mm_mul_ps(Load(angular), _mm_mul_ps(d, Load(body.m_angularFactor)));
+  AddXyz(body.internalGetDeltaLinearVelocity(), lin);
+  AddXyz(body.internalGetDeltaAngularVelocity(), ang);
+}
+
+btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+  btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+  // The four products, then transposed so each lane sums one dot product as x + y + z.
+  __m128 p0 = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity()));
+  __m128 p1 = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.internalGetDeltaAngularVelocity()));
+  __m128 p2 = _mm_mul_ps(Load(c.m_contactNormal2), Load(b.internalGetDeltaLinearVelocity()));
+  __m128 p3 = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.internalGetDeltaAngularVelocity()));
+  _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+  alignas(16) float dots[4];
+  _mm_store_ps(dots, _mm_add_ps(_mm_add_ps(p0, p1), p2));
+  btScalar dv1 = dots[0] + dots[1];
+  btScalar dv2 = dots[2] + dots[3];
+  delta -= dv1 * c.m_jacDiagABInv;
+  delta -= dv2 * c.m_jacDiagABInv;
+  if (c.m_cfm > 0) delta /= (btScalar(1) + c.m_cfm);
+  btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+  if (sum < c.m_lowerLimit) {
+    delta = c.m_lowerLimit - c.m_appliedImpulse;
+    c.m_appliedImpulse = c.m_lowerLimit;
+  } else if (sum > c.m_upperLimit) {
+    delta = c.m_upperLimit - c.m_appliedImpulse;
+    c.m_appliedImpulse = c.m_upperLimit;
+  } else {
+    c.m_appliedImpulse = sum;
+  }
+  ApplyRowImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
+  ApplyRowImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
+  return c.m_jacDiagABInv != 0 ? delta * (btScalar(1) / c.m_jacDiagABInv) : btScalar(0);
+}
+#else
 btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
   btScalar dv1 = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
@@ -76,6 +136,7 @@ btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint
   b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, delta);
   return c.m_jacDiagABInv != 0 ? delta * (btScalar(1) / c.m_jacDiagABInv) : btScalar(0);
 }
+#endif
 
 // Bullet picks its row functions when a solve starts; ours replaces the generic one after that.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
@@ -343,7 +404,7 @@ void PhysicsWorld::BodyFlagsChanged(Rigidbody* rb) {
       }
       s.body->setLinearVelocity(btVector3(0, 0, 0));
       s.body->setAngularVelocity(btVector3(0, 0, 0));
-      s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+      s.chainKey = rb->GetTransform().WorldVersion();
       s.chainKeyValid = true;
       s.hasWritten = false;
     }
@@ -373,7 +434,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* rb) {
     return;
   }
   s.body->activate(true);
-  s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+  s.chainKey = rb->GetTransform().WorldVersion();
   s.chainKeyValid = true;
   s.hasWritten = false;
   // Simulated bodies below keep their own world poses (only this body jumps).
@@ -395,7 +456,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* rb) {
     for (auto it = g->Children().rbegin(); it != g->Children().rend(); ++it) stack.push_back(it->get());
   }
   for (Rigidbody* child : moved) {
-    child->state_->chainKey = ChainKey(&child->GetGameObject(), nullptr);
+    child->state_->chainKey = child->GetTransform().WorldVersion();
     child->state_->chainKeyValid = true;
   }
 }
@@ -514,6 +575,7 @@ void PhysicsWorld::ApplyBodyFlags(Rigidbody* rb) {
   b.setSleepingThresholds(0.1f, 0.1f);
   b.setFriction(0.6f);
   b.setRestitution(0);
+  s.kinAsleep = false;
   if (kin || !rb->sleepingAllowed_) {
     b.forceActivationState(DISABLE_DEACTIVATION);
   } else {
@@ -575,7 +637,8 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   s.body->setInterpolationWorldTransform(com);
   if (rb->kinematic_ && s.kinTeleport) s.kinFrom = s.kinTo = com;
   ApplyBodyFlags(rb);
-  s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+  s.kinStill = false;  // the centre-of-mass frame may have moved
+  s.chainKey = rb->GetTransform().WorldVersion();
   s.chainKeyValid = true;
   s.depth = Depth(&rb->GetGameObject());
   ++s.generation;
@@ -778,15 +841,32 @@ void PhysicsWorld::Sync() {
 
 // ---------------------------------------------------------------- stepping
 
+namespace {
+// A kinematic body that did not move this step sleeps: Bullet then skips its bounds and its pairs with
+// sleeping bodies, and it does not keep the bodies resting on it awake. It wakes when it moves.
+void SetKinematicAsleep(BodyState& s, bool asleep) {
+  if (s.kinAsleep == asleep) return;
+  s.body->forceActivationState(asleep ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  s.kinAsleep = asleep;
+}
+}  // namespace
+
 void PhysicsWorld::PrepareStep(float dt) {
   for (Rigidbody* rb : impl_->bodies) {
     BodyState& s = *rb->state_;
     if (!s.inWorld) continue;
     btRigidBody& b = *s.body;
+    const Transform& t = rb->GetTransform();
+    const unsigned long long worldVersion = t.WorldVersion();
     if (rb->kinematic_) {
+      // Still since the last step and its pose untouched: the motion of this step is the last one's.
+      if (!s.kinTeleport && s.kinStill && s.kinWorldVersion == worldVersion && s.kinStep == dt) {
+        SetKinematicAsleep(s, true);
+        continue;
+      }
       // Placed by code: move to the transform's pose over this step.
-      s.kinFrom = s.kinTeleport ? ObjectPose(rb->GetTransform()) * s.principal : s.kinTo;
-      s.kinTo = ObjectPose(rb->GetTransform()) * s.principal;
+      s.kinFrom = s.kinTeleport ? ObjectPose(t) * s.principal : s.kinTo;
+      s.kinTo = ObjectPose(t) * s.principal;
       if (s.kinTeleport) {
         s.kinFrom = s.kinTo;
         s.kinLinVel.setZero();
@@ -794,17 +874,20 @@ void PhysicsWorld::PrepareStep(float dt) {
       } else {
         btTransformUtil::calculateVelocity(s.kinFrom, s.kinTo, dt, s.kinLinVel, s.kinAngVel);
       }
+      s.kinStill = !s.kinTeleport && s.kinFrom == s.kinTo;
       s.kinTeleport = false;
+      s.kinWorldVersion = worldVersion;
+      s.kinStep = dt;
+      SetKinematicAsleep(s, s.kinStill);
       continue;
     }
     // Simulated: a transform moved by code since our last write wins.
-    unsigned long long key = ChainKey(&rb->GetGameObject(), nullptr);
-    if (!s.chainKeyValid || key != s.chainKey) {
-      btTransform com = ObjectPose(rb->GetTransform()) * s.principal;
+    if (!s.chainKeyValid || worldVersion != s.chainKey) {
+      btTransform com = ObjectPose(t) * s.principal;
       b.setWorldTransform(com);
       b.setInterpolationWorldTransform(com);
       b.activate(true);
-      s.chainKey = key;
+      s.chainKey = worldVersion;
       s.chainKeyValid = true;
       s.hasWritten = false;
     }
@@ -928,7 +1011,7 @@ void PhysicsWorld::WriteBack() {
   }
   for (Rigidbody* rb : order) {
     BodyState& s = *rb->state_;
-    s.chainKey = ChainKey(&rb->GetGameObject(), nullptr);
+    s.chainKey = rb->GetTransform().WorldVersion();
     s.chainKeyValid = true;
   }
 }

@@ -65,7 +65,17 @@ void Canvas::ApplyTransform() {
   if (!(t.LocalRotation() == Quaternion::Identity())) t.SetLocalRotation(Quaternion::Identity());
 }
 
+bool Canvas::LayoutInputsChanged() {
+  LayoutInputs in{referenceResolution, ScreenSize(), scaleMode, matchWidthOrHeight};
+  if (inputsKnown_ && in == lastInputs_) return false;
+  lastInputs_ = in;
+  inputsKnown_ = true;
+  RectTransform::SizesChanged();
+  return true;
+}
+
 void Canvas::Awake() {
+  RectTransform::SizesChanged();
   if (RectTransform* rt = GetGameObject().GetComponent<RectTransform>()) rt->canvasChecked_ = false;
   if (!GetGameObject().GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
   ApplyTransform();

@@ -50,12 +50,27 @@ class Canvas : public Component {
 
   // Writes the Transform (screen centre, canvas scale); the UI system calls it every layout pass.
   void ApplyTransform();
+  // The fields above or the screen size differ from the last call's (asked every layout pass).
+  bool LayoutInputsChanged();
 
   static float ComputeScaleFactor(Vector2 screen, Vector2 reference, ScaleMode mode, float match);
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  struct LayoutInputs {
+    Vector2 referenceResolution, screen;
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
+    float match = 0;
+    bool operator==(const LayoutInputs& o) const {
+      return referenceResolution == o.referenceResolution && screen == o.screen && scaleMode == o.scaleMode &&
+             match == o.match;
+    }
+  };
+  LayoutInputs lastInputs_;
+  bool inputsKnown_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
@@ -81,5 +82,31 @@ void LayoutGroup::Arrange() {
 }
 
 void LayoutGroup::ForceRebuild() { UISystem::LayoutSubtree(GetGameObject()); }
+
+bool LayoutGroup::LayoutInputsChanged() {
+  std::vector<float> in = {padding.left,
+                           padding.right,
+                           padding.top,
+                           padding.bottom,
+                           spacing,
+                           static_cast<float>(childAlignment),
+                           childControlWidth ? 1.0f : 0.0f,
+                           childControlHeight ? 1.0f : 0.0f,
+                           childForceExpandWidth ? 1.0f : 0.0f,
+                           childForceExpandHeight ? 1.0f : 0.0f,
+                           fitToContent ? 1.0f : 0.0f};
+  for (auto& ch : GetGameObject().Children())
+    if (RectTransform* rt = ch->GetComponent<RectTransform>()) in.push_back(rt->ignoreLayout ? 1.0f : 0.0f);
+  if (in == lastInputs_) return false;
+  lastInputs_ = std::move(in);
+  return true;
+}
+
+void LayoutGroup::OnEnable() { Engine::Current().GetSystem<UISystem>().RegisterLayoutElement(this); }
+
+void LayoutGroup::OnDisable() {
+  if (!Engine::HasCurrent()) return;
+  if (UISystem* s = Engine::Current().FindSystem<UISystem>()) s->UnregisterLayoutElement(this);
+}
 
 }  // namespace engine

@@ -12,8 +12,10 @@
 // fitToContent resizes the group along its main axis to fit the row (padding, children, spacing), as
 // a scroll view's content needs; its anchors and pivot decide which way it grows.
 //
-// The UI system lays out every group each frame (before touches are tested and in LateUpdate);
-// ForceRebuild() does it now for this group and every group below it.
+// The UI system lays out every group whose canvas changed (before touches are tested and in
+// LateUpdate); ForceRebuild() does it now for this group and every group below it.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/TextAnchor.h"
 
@@ -42,12 +44,19 @@ class LayoutGroup : public Component {
   float PreferredMainSize() const;
   // One pass over this group only (children of the row keep their own layout).
   void Arrange();
+  // The fields above (and the children's ignoreLayout) differ from the last call's (the UI system
+  // asks every pass, as they are set directly).
+  bool LayoutInputsChanged();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   explicit LayoutGroup(bool horizontal) : horizontal_(horizontal) {}
 
  private:
   bool horizontal_;
+  std::vector<float> lastInputs_;
 };
 
 }  // namespace engine

@@ -11,6 +11,10 @@ namespace engine {
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
+// Bumped by every change of a rect value or a canvas's size: a size cached under another value is
+// derived again (sizes follow the parents' sizes, so one change can move many).
+unsigned long long gSizeEpoch = 1;
+
 }  // namespace
 
 Canvas* RectTransform::CanvasHere() const {
@@ -31,6 +35,14 @@ RectTransform* RectTransform::Create(const std::string& name, Transform* parent,
 }
 
 void RectTransform::Awake() { Sync(); }
+
+void RectTransform::Changed() {
+  ++gSizeEpoch;
+  // Inactive elements are laid out when activated (which flags them anyway).
+  if (GetGameObject().ActiveInHierarchy()) GetGameObject().MarkChanged();
+}
+
+void RectTransform::SizesChanged() { ++gSizeEpoch; }
 
 RectTransform* RectTransform::ParentRect() const {
   GameObject* p = GetGameObject().Parent();
@@ -60,7 +72,11 @@ Vector2 RectTransform::ParentSize() const {
 
 Vector2 RectTransform::Size() const {
   if (Canvas* c = CanvasHere()) return c->Size();
-  return Mul(anchorMax_ - anchorMin_, ParentSize()) + sizeDelta_;
+  if (sizeEpoch_ == gSizeEpoch && sizeStructure_ == GameObject::StructureVersion()) return size_;
+  size_ = Mul(anchorMax_ - anchorMin_, ParentSize()) + sizeDelta_;
+  sizeEpoch_ = gSizeEpoch;
+  sizeStructure_ = GameObject::StructureVersion();
+  return size_;
 }
 
 Rect RectTransform::LocalRect() const {
@@ -89,32 +105,38 @@ Vector2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
   Sync();
+  if (!(anchorMin_ == v)) Changed();
   anchorMin_ = v;
   Sync();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
   Sync();
+  if (!(anchorMax_ == v)) Changed();
   anchorMax_ = v;
   Sync();
 }
 void RectTransform::SetAnchors(Vector2 mn, Vector2 mx) {
   Sync();
+  if (!(anchorMin_ == mn) || !(anchorMax_ == mx)) Changed();
   anchorMin_ = mn;
   anchorMax_ = mx;
   Sync();
 }
 void RectTransform::SetPivot(Vector2 v) {
   Sync();
+  if (!(pivot_ == v)) Changed();
   pivot_ = v;
   Sync();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
   Sync();
+  if (!(anchoredPosition_ == v)) Changed();
   anchoredPosition_ = v;
   Sync();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
   Sync();
+  if (!(sizeDelta_ == v)) Changed();
   sizeDelta_ = v;
   Sync();
 }
@@ -122,6 +144,7 @@ void RectTransform::SetSizeDelta(Vector2 v) {
 void RectTransform::SetOffsetMin(Vector2 v) {
   Sync();
   Vector2 offset = v - (anchoredPosition_ - Mul(sizeDelta_, pivot_));
+  Changed();
   sizeDelta_ -= offset;
   anchoredPosition_ += Mul(offset, Vector2{1, 1} - pivot_);
   Sync();
@@ -130,6 +153,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
 void RectTransform::SetOffsetMax(Vector2 v) {
   Sync();
   Vector2 offset = v - (anchoredPosition_ + Mul(sizeDelta_, Vector2{1, 1} - pivot_));
+  Changed();
   sizeDelta_ += offset;
   anchoredPosition_ += Mul(offset, pivot_);
   Sync();

@@ -112,6 +112,14 @@ class RectTransform : public Component {
 
  private:
   Vector2 ComputeAnchorReference(const RectTransform* parent) const;
+  // A rect value changed: flags the object for the next layout pass and drops every cached size.
+  void Changed();
+
+ public:
+  // Drops every cached size (a canvas's screen size or fields changed).
+  static void SizesChanged();
+
+ private:
   void WriteTransform();
 
   Vector2 anchorMin_{0.5f, 0.5f};
@@ -133,6 +141,9 @@ class RectTransform : public Component {
   mutable const GameObject* syncedParent_ = nullptr;
   mutable Vector2 syncedReference_{};
   mutable Vector2 writtenLocal_{};
+  // Size() as last computed, valid while no rect value, canvas or tree shape changed since.
+  mutable Vector2 size_{};
+  mutable unsigned long long sizeEpoch_ = 0, sizeStructure_ = 0;
 };
 
 }  // namespace engine

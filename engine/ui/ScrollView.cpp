@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -158,7 +159,19 @@ void ScrollView::Update() {
   if (snapT_ >= 1.0f) snapping_ = false;
 }
 
+void ScrollView::OnEnable() { Engine::Current().GetSystem<UISystem>().RegisterLayoutElement(this); }
+
+bool ScrollView::LayoutInputsChanged() {
+  LayoutInputs in{viewport.Get(), content.Get(), horizontal, offset_};
+  if (inputsKnown_ && in == lastInputs_) return false;
+  lastInputs_ = in;
+  inputsKnown_ = true;
+  return true;
+}
+
 void ScrollView::OnDisable() {
+  if (Engine::HasCurrent())
+    if (UISystem* s = Engine::Current().FindSystem<UISystem>()) s->UnregisterLayoutElement(this);
   dragging_ = false;
   if (snapping_) {
     snapping_ = false;

@@ -65,7 +65,10 @@ class ScrollView : public Component {
   void Refresh();
 
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
+  // Its fields or position differ from the last call's (the UI system asks every layout pass).
+  bool LayoutInputsChanged();
 
  private:
   void SetContentOffset(float offset);  // 0..ScrollRange along the scroll axis
@@ -81,6 +84,15 @@ class ScrollView : public Component {
   int dragStartPage_ = 0;
   int lastNotifiedPage_ = 0;
   float pendingDrag_ = 0;       // drag since the last velocity sample
+  struct LayoutInputs {
+    const RectTransform* viewport = nullptr;
+    const RectTransform* content = nullptr;
+    bool horizontal = true;
+    float offset = 0;
+    bool operator==(const LayoutInputs&) const = default;
+  };
+  LayoutInputs lastInputs_;
+  bool inputsKnown_ = false;
 };
 
 }  // namespace engine

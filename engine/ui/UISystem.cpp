@@ -149,7 +149,9 @@ UISystem::~UISystem() {
 }
 
 void UISystem::SetScreenSize(Vector2 pixels) {
-  screenSize_ = {std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
+  Vector2 size{std::max(1.0f, pixels.x), std::max(1.0f, pixels.y)};
+  if (!(size == screenSize_)) RectTransform::SizesChanged();
+  screenSize_ = size;
   if (InputSystem* in = Engine::Current().FindSystem<InputSystem>()) in->SetPixelsPerUnit(ReferenceScale());
 }
 
@@ -182,10 +184,34 @@ void UISystem::LayoutSubtree(GameObject& root) {
   ArrangePass(root);
 }
 
+void UISystem::RegisterLayoutElement(Component* c) {
+  if (std::find(layoutElements_.begin(), layoutElements_.end(), c) == layoutElements_.end())
+    layoutElements_.push_back(c);
+}
+
+void UISystem::UnregisterLayoutElement(Component* c) {
+  layoutElements_.erase(std::remove(layoutElements_.begin(), layoutElements_.end(), c), layoutElements_.end());
+}
+
 void UISystem::LayoutAll() {
+  // Fields set directly (no setter to flag them) are compared with the last pass's.
+  for (Component* e : layoutElements_) {
+    bool changed = false;
+    if (auto* g = dynamic_cast<LayoutGroup*>(e)) {
+      changed = g->LayoutInputsChanged();
+    } else if (auto* v = dynamic_cast<ScrollView*>(e)) {
+      changed = v->LayoutInputsChanged();
+    }
+    if (changed) e->GetGameObject().MarkChanged();
+  }
   for (Canvas* c : Canvases()) {
+    if (c->LayoutInputsChanged()) c->GetGameObject().MarkChanged();
     c->ApplyTransform();
-    LayoutSubtree(c->GetGameObject());
+    GameObject& go = c->GetGameObject();
+    if (!go.SubtreeChanged()) continue;  // nothing moved: the last pass's result stands
+    // Cleared before the pass: what the pass itself moves flags the canvas for one more pass.
+    go.ClearSubtreeChanged();
+    LayoutSubtree(go);
   }
 }
 

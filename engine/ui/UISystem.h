@@ -20,7 +20,11 @@
 //
 // Layout runs in LateUpdate (after game logic and tweens of the frame) and before each frame's
 // queued touches are tested; it syncs every RectTransform with its Transform, places canvases and
-// arranges layout groups. Creating the UI system installs it as the input system's router.
+// arranges layout groups. A canvas is laid out only when something under it changed since its last
+// pass (GameObject::SubtreeChanged: transforms, activity, components, children; rect values; the
+// fields of its layout groups, scroll views and the canvas itself; the screen size), and once more
+// after a pass that itself moved something, so what it produces is what laying out every frame
+// would. Creating the UI system installs it as the input system's router.
 #include <map>
 #include <vector>
 
@@ -83,6 +87,9 @@ class UISystem : public EngineSystem, public PointerRouter {
   // Canvas bookkeeping (Canvas::OnEnable / OnDisable).
   void RegisterCanvas(Canvas* c);
   void UnregisterCanvas(Canvas* c);
+  // Layout groups and scroll views while enabled: their public fields are checked every pass.
+  void RegisterLayoutElement(Component* c);
+  void UnregisterLayoutElement(Component* c);
 
  private:
   struct Pointer {
@@ -97,6 +104,7 @@ class UISystem : public EngineSystem, public PointerRouter {
 
   Vector2 screenSize_{1080, 1920};
   std::vector<Canvas*> canvases_;  // enabling order
+  std::vector<Component*> layoutElements_;  // LayoutGroup and ScrollView, enabling order
   std::map<int, Pointer> pointers_;
 };
 

@@ -21,35 +21,47 @@ bool Window::Open(const Options& o) {
     }
     ownsVideo_ = true;
   }
-  // Ask for GLES through EGL even where desktop GL exists, so the desktop runs what the phone runs.
-  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // GLES 3.0 everywhere, so the desktop runs what the phone runs. On X11 GLX gives GLES contexts
+  // itself and is the faster path (under Xvfb too); elsewhere (the offscreen driver, Wayland) ask
+  // for EGL. Should GLX refuse, EGL is tried once more.
+  const char* video = SDL_GetCurrentVideoDriver();
+  const bool x11 = video && std::string(video) == "x11";
+  for (bool egl : {!x11, true}) {
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, egl ? "1" : "0");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
-  if (!window_) {
-    error_ = std::string("window creation failed: ") + SDL_GetError();
-    Close();
-    return false;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!window_) {
+      error_ = std::string("window creation failed: ") + SDL_GetError();
+      Close();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    error_ = std::string("GLES 3.0 context creation failed") + (egl ? " (EGL): " : " (GLX): ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_GL_UnloadLibrary();  // the next window loads the other one
+    if (egl) break;
+    Log::Message(error_ + "; trying EGL");
   }
-  context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    error_ = std::string("GLES 3.0 context creation failed: ") + SDL_GetError();
     Close();
     return false;
   }
+  error_.clear();
   SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-  const char* driver = SDL_GetCurrentVideoDriver();
-  offscreen_ = driver && std::string(driver) == "offscreen";
+  offscreen_ = video && std::string(video) == "offscreen";
   if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync)
     Log::Message(std::string("vsync unavailable: ") + SDL_GetError());
   const char* ver = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -299,4 +299,21 @@ TEST_F(SoundResourcesTest, ATableBuiltInCodeMakesItsClipsOnFirstUse) {
   EXPECT_EQ(s->Clip("jump"), nullptr);
 }
 
+// Loading names every clip but synthesizes none: a run that never plays a sound on a device (the
+// headless runner) never pays for one; asking for the samples makes them.
+TEST_F(SoundResourcesTest, LoadingMakesNoSamplesUntilAClipIsNeeded) {
+  SoundResources* s = SoundResources::Instance();
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->coinEat, nullptr);
+  for (const std::string& f : SoundResources::FieldNames())
+    if (const engine::AudioClip* c = s->Clip(f)) EXPECT_FALSE(c->IsSynthesized()) << f;
+  EXPECT_EQ(s->coinEat->Name(), "coinEat");
+  EXPECT_GT(s->coinEat->SampleCount(), 0u);
+  EXPECT_TRUE(s->coinEat->IsSynthesized());
+  EXPECT_FALSE(s->crash->IsSynthesized()) << "only the clip asked for";
+  auto music = s->MusicClip();
+  ASSERT_NE(music, nullptr);
+  EXPECT_FALSE(music->IsSynthesized());
+}
+
 }  // namespace
