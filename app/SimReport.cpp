@@ -20,6 +20,14 @@ std::string Lower(std::string s) {
 const char* TypeText(LevelType t) { return t == LevelType::Bonus ? "bonus" : "normal"; }
 }  // namespace
 
+std::string SimReport::MedalText(MedalType m) { return Lower(MedalTypeName(m)); }
+
+void SimReport::Write(const std::string& line) {
+  if (!out_) return;
+  std::fprintf(out_, "%s\n", line.c_str());
+  std::fflush(out_);
+}
+
 void SimReport::AfterFrame(double simSeconds) {
   GameController* gc = GameController::Current();
   LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
@@ -38,9 +46,8 @@ void SimReport::AfterFrame(double simSeconds) {
       j["run"] = runInLevel_;
       j["result"] = stacked ? "stacked" : "crashed";
       j["flips"] = cheer->flips();
-      j["medal"] = stacked ? Lower(MedalTypeName(cheer->medal)) : "none";
-      std::fprintf(out_, "%s\n", j.dump().c_str());
-      std::fflush(out_);
+      j["medal"] = stacked ? MedalText(cheer->medal) : "none";
+      Write(j.dump());
     }
   }
   GameWonUI* won = GameWonUI::Current();
@@ -48,18 +55,19 @@ void SimReport::AfterFrame(double simSeconds) {
   const bool shown = (won && won->IsShown()) || (bonus && bonus->IsShown());
   if (shown && !wonShown_ && root) {
     ++levelsWon_;
+    const int runs = runInLevel_;
     runInLevel_ = 0;
     nlohmann::ordered_json j;
     j["event"] = "level";
     j["level"] = root->levelIndex;
     j["type"] = TypeText(root->levelType);
     nlohmann::ordered_json medals = nlohmann::ordered_json::array();
-    for (MedalType m : root->GetStackedMedals()) medals.push_back(Lower(MedalTypeName(m)));
+    for (MedalType m : root->GetStackedMedals()) medals.push_back(MedalText(m));
     j["medals"] = medals;
+    j["runs"] = runs;
     j["coins"] = GamePrefs::Coin();
     j["sim_seconds"] = simSeconds;
-    std::fprintf(out_, "%s\n", j.dump().c_str());
-    std::fflush(out_);
+    Write(j.dump());
   }
   wonShown_ = shown;
 }
@@ -71,6 +79,5 @@ void SimReport::Summary(double simSeconds, double wallSeconds) {
   j["runs"] = runs_;
   j["sim_seconds"] = simSeconds;
   j["wall_seconds"] = wallSeconds;
-  std::fprintf(out_, "%s\n", j.dump().c_str());
-  std::fflush(out_);
+  Write(j.dump());
 }

@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "game/MedalType.h"
+
 class SimReport {
  public:
+  // out: where the lines go; nullptr counts without writing.
   explicit SimReport(std::FILE* out) : out_(out) {}
 
   void AfterFrame(double simSeconds);
@@ -13,8 +16,12 @@ class SimReport {
 
   int RunsFinished() const { return runs_; }
   int LevelsWon() const { return levelsWon_; }
+  // "none", "bronze", "silver" or "gold".
+  static std::string MedalText(MedalType m);
 
  private:
+  void Write(const std::string& line);
+
   std::FILE* out_;
   const void* reportedCheer_ = nullptr;
   int runInLevel_ = 0;

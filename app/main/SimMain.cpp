@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/Bot.h"
 #include "app/InputFile.h"
+#include "app/SimLevelTools.h"
 #include "app/SimReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -23,7 +24,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 const char* kUsage =
     "usage: --data DIR [--levels N] [--runs N] [--max-seconds S] "
     "[--bot gold|silver|bronze|crash|idle] [--seed S] [--remote KEY=VALUE]... [--offline] "
-    "[--record FILE | --replay FILE]";
+    "[--record FILE | --replay FILE] | [--start normal:N|bonus:N] [--sweep] [--timing] "
+    "(the last three on a fresh in-memory store; --data then optional)";
 
 struct Args {
   std::string data;
@@ -35,6 +37,8 @@ struct Args {
   std::vector<std::pair<std::string, std::string>> remote;
   bool offline = false;
   std::string record, replay;
+  std::optional<LevelStart> start;
+  bool sweep = false, timing = false;
 };
 
 int Fail(const std::string& message) {
@@ -96,6 +100,13 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       size_t eq = v.find('=');
       if (eq == std::string::npos || eq == 0) return "--remote needs KEY=VALUE, got '" + v + "'";
       a.remote.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (flag == "--start") {
+      std::string why = "'' given";
+      if (!value(v) || !(a.start = LevelStart::Parse(v, &why))) return "--start needs normal:N or bonus:N: " + why;
+    } else if (flag == "--sweep") {
+      a.sweep = true;
+    } else if (flag == "--timing") {
+      a.timing = true;
     } else if (flag == "--offline") {
       a.offline = true;
     } else if (flag == "--record") {
@@ -106,7 +117,10 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       return "unknown flag '" + flag + "'";
     }
   }
-  if (a.data.empty()) return "--data DIR is required";
+  const bool levelTool = a.start || a.sweep || a.timing;
+  if (a.data.empty() && !levelTool) return "--data DIR is required";
+  if (levelTool && !(a.record.empty() && a.replay.empty())) return "--start, --sweep and --timing play no input files";
+  if (a.start && a.sweep) return "--start and --sweep cannot be used together";
   if (!a.record.empty() && !a.replay.empty()) return "--record and --replay cannot be used together";
   return std::nullopt;
 }
@@ -120,6 +134,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
+
+  if (args.start || args.sweep || args.timing) {
+    SimLevelTools::Options tools{{args.remote, args.offline, args.seed, args.start, engine::LocalDateTime::SystemNow()},
+                                 args.bot, args.levels, args.runs, args.maxSeconds};
+    if (args.timing) return SimLevelTools::Timing(tools, args.sweep || !args.start, stdout);
+    return args.sweep ? SimLevelTools::Sweep(tools, stdout) : SimLevelTools::Play(tools, stdout);
+  }
 
   InputFile replay;
   if (!args.replay.empty()) {
