@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+
+#include "corvane/EventCatcherCollision.h"
+#include "corvane/EventCatcherTrigger.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Templates.h"
@@ -26,6 +30,7 @@
 #include "track/JumpBar.h"
 #include "track/LevelMapLoader.h"
 #include "track/Pool.h"
+#include "track/PoolConfig.h"
 #include "track/SimpleDecoration.h"
 #include "track/StackLocator.h"
 #include "track/Trampoline.h"
@@ -356,20 +361,116 @@ void CaveCrystalParams(GameObject& go, engine::JsonReader& p) {
 }
 
 // A basin with its water, the edge the finished stack may jump from, and the water effect holder.
+// The map's ground is the basin's floor (a body reaching it has fallen); the rim is fatal too. The
+// stack stands inside on the floor. The water volume reaches well above the surface: a body coming
+// down onto a stack that stands in the pool never touches the water itself, but dives into the
+// pool's column. The ice cover is solid: a body that misses the stack lands on it.
 GameObject* MakePool(Transform* parent) {
+  constexpr float innerX = 4.4f, innerZ = 6.0f, rimHeight = 0.5f, rimThickness = 0.3f;
+  constexpr float surfaceY = 0.38f, iceY = 0.46f, iceThickness = 0.14f;
   GameObject* go = Begin("Pool", parent);
   auto* pool = go->AddComponent<Pool>();
-  AddMesh(go, MeshShape::Box(Vector3(5, 0.5f, 6)), Material(Hex("#E8EEF2")), Vector3(0, 0.25f, 0));
+
+  GameObject* basin = GameObject::Create("Basin", &go->GetTransform());
+  Material tiles(Hex("#E8EEF2"), engine::MaterialPattern::Checker, Hex("#C9D8E2"), 2.5f);
+  pool->poolMR.Reset(AddMesh(basin, MeshShape::Box(Vector3(innerX, 0.02f, innerZ)), tiles, Vector3(0, 0.01f, 0)));
+  const float outerX = innerX + 2 * rimThickness;
+  struct Wall {
+    Vector3 size, center;
+  };
+  const Wall walls[] = {
+      {Vector3(rimThickness, rimHeight, innerZ + 2 * rimThickness), Vector3(-(innerX + rimThickness) * 0.5f, rimHeight * 0.5f, 0)},
+      {Vector3(rimThickness, rimHeight, innerZ + 2 * rimThickness), Vector3((innerX + rimThickness) * 0.5f, rimHeight * 0.5f, 0)},
+      {Vector3(outerX, rimHeight, rimThickness), Vector3(0, rimHeight * 0.5f, -(innerZ + rimThickness) * 0.5f)},
+      {Vector3(outerX, rimHeight, rimThickness), Vector3(0, rimHeight * 0.5f, (innerZ + rimThickness) * 0.5f)},
+  };
+  for (const Wall& w : walls) {
+    GameObject* wall = GameObject::Create("Rim", &basin->GetTransform());
+    wall->GetTransform().SetLocalPosition(w.center);
+    wall->AddComponent<FakeGround>();
+    AddBox(wall, w.size, Vector3());
+    AddMesh(wall, MeshShape::Box(w.size), tiles);
+  }
+
   Material water(Hex("#3FB8E8"));
-  water.color.a = 0.8f;
-  Part(go, "Water", MeshShape::Box(Vector3(4.4f, 0.1f, 5.4f)), water, Vector3(0, 0.45f, 0));
+  water.color.a = 0.7f;
+  GameObject* surface = Part(go, "Water", MeshShape::Box(Vector3(innerX, 0.08f, innerZ)), water, Vector3(0, surfaceY, 0));
+  pool->waterMR.Reset(surface->GetComponent<MeshRenderer>());
+
+  GameObject* volume = GameObject::Create("WaterVolume", &go->GetTransform());
+  pool->waterFXTrigger.Reset(AddBox(volume, Vector3(innerX, 8.0f, innerZ), Vector3(0, 4.2f, 0), true));
+  engine::Ref<Pool> poolRef(pool);
+  volume->AddComponent<Corvane::EventCatcherTrigger>()->onEnter = [poolRef](engine::Collider& other) {
+    if (Pool* p = poolRef.Get()) p->OnWaterTrigger(other);
+  };
+
+  GameObject* ice = GameObject::Create("Ice", &go->GetTransform());
+  ice->GetTransform().SetLocalPosition(Vector3(0, iceY, 0));
+  Material frost(Hex("#DDF4FF"), engine::MaterialPattern::Glitter, Hex("#FFFFFF"), 3);
+  frost.color.a = 0.85f;
+  AddMesh(ice, MeshShape::Box(Vector3(innerX, iceThickness, innerZ)), frost);
+  pool->iceCollider.Reset(AddBox(ice, Vector3(innerX, iceThickness, innerZ), Vector3()));
+  ice->AddComponent<Corvane::EventCatcherCollision>()->onEnter = [poolRef](const engine::Collision& c) {
+    if (Pool* p = poolRef.Get()) p->OnIceCollision(c);
+  };
+  pool->iceRoot.Reset(ice);
+
+  // The crack: dark splinters from one point, lying on the ice.
+  GameObject* crack = GameObject::Create("IceCrack", &go->GetTransform());
+  crack->GetTransform().SetLocalPosition(Vector3(0, iceY + iceThickness * 0.5f + 0.01f, 0));
+  Material line(Hex("#5B8FB0"));
+  line.unlit = true;
+  const float splinters[][2] = {{0, 1.4f}, {52, 1.0f}, {115, 1.3f}, {170, 0.8f}, {228, 1.2f}, {290, 0.9f}, {330, 1.1f}};
+  for (const auto& s : splinters) {
+    const float a = s[0] * engine::Mathf::Deg2Rad, len = s[1];
+    Part(crack, "Splinter", MeshShape::Box(Vector3(0.05f, 0.015f, len)), line,
+         Vector3(std::sin(a) * len * 0.5f, 0, std::cos(a) * len * 0.5f), Vector3(0, s[0], 0));
+  }
+  crack->SetActive(false);
+  pool->iceCrack.Reset(crack);
+
   GameObject* edge = GameObject::Create("onEdgeLocator", &go->GetTransform());
-  edge->GetTransform().SetLocalPosition(Vector3(-2.5f, 0.5f, 0));
+  edge->GetTransform().SetLocalPosition(Vector3(-(innerX * 0.5f + rimThickness), rimHeight, 0));
   pool->onEdgeLocator = &edge->GetTransform();
   GameObject* fx = GameObject::Create("waterFXRoot", &go->GetTransform());
-  fx->GetTransform().SetLocalPosition(Vector3(0, 0.5f, 0));
+  fx->GetTransform().SetLocalPosition(Vector3(0, surfaceY + 0.05f, 0));
   fx->SetActive(false);
   pool->waterFXRoot.Reset(fx);
+  GameObject* smoke = GameObject::Create("smokeFXRoot", &go->GetTransform());
+  smoke->GetTransform().SetLocalPosition(Vector3(0, surfaceY, 0));
+  smoke->SetActive(false);
+  pool->smokeFXRoot.Reset(smoke);
+  return Finish(go);
+}
+
+void PoolParams(GameObject& go, engine::JsonReader& p) {
+  auto* pool = go.GetComponent<Pool>();
+  if (!pool) return;
+  p.Read("forceJumpEdge", pool->forceJumpEdge);
+  p.Read("useManualWater", pool->useManualWater);
+  p.Read("useRandomWater", pool->useRandomWater);
+  p.Read("useRandomPool", pool->useRandomPool);
+  std::string water;
+  if (p.Read("manualWater", water)) {
+    const PoolConfig* config = PoolConfig::Instance();
+    const PoolConfig::Water* found = config ? config->FindWater(water) : nullptr;
+    if (found)
+      pool->manualWater = *found;
+    else
+      engine::Log::Error(p.File() + ": the pool's manualWater '" + water + "' is no water of PoolConfig");
+  }
+}
+
+// The splash of a water: drops in its colour thrown up from the surface.
+GameObject* MakeWaterFX(Transform* parent, const char* name, const char* color) {
+  engine::ParticleEmitter drops = Burst(40, 5.0f, 0.9f, 0.16f, Hex(color), 30);
+  drops.gravityModifier = 0.9f;
+  drops.shape = engine::ParticleEmitter::Shape::Sphere;
+  drops.radius = 0.6f;
+  engine::ParticleEmitter ring = Burst(24, 2.2f, 0.6f, 0.22f, Color::White(), 85);
+  ring.gravityModifier = 0.2f;
+  GameObject* go = Begin(name, parent);
+  go->AddComponent<engine::ParticleEffect>()->emitters = {drops, ring};
   return Finish(go);
 }
 
@@ -596,6 +697,7 @@ void RegisterParamsFor() {
   LevelMapLoader::RegisterParams("Coin", CoinParams);
   LevelMapLoader::RegisterParams("CoinChest", CoinChestParams);
   LevelMapLoader::RegisterParams("CaveCrystal", CaveCrystalParams);
+  LevelMapLoader::RegisterParams("Pool", PoolParams);
   LevelMapLoader::RegisterParams("IndicatorLine", IndicatorLineParams);
   LevelMapLoader::RegisterParams("VideoAdsTrigger", VideoAdsTriggerParams);
   LevelMapLoader::RegisterParams("Building", BuildingParams);
@@ -621,6 +723,10 @@ void RegisterLevelTemplates() {
   Templates::Register("CoinChest", MakeCoinChest);
   Templates::Register("CaveCrystal", MakeCaveCrystal);
   Templates::Register("Pool", MakePool);
+  for (const auto& [name, color] : std::vector<std::pair<const char*, const char*>>{
+           {"WaterFX_Clear", "#BFEFFF"}, {"WaterFX_Berry", "#FF5FA2"}, {"WaterFX_Lime", "#8CF25A"},
+           {"WaterFX_Grape", "#A66BFF"}, {"WaterFX_Sunset", "#FF9A3C"}, {"WaterFX_Ice", "#E6F7FF"}})
+    Templates::Register(name, [name = name, color = color](Transform* p) { return MakeWaterFX(p, name, color); });
   Templates::Register("IndicatorLine", MakeIndicatorLine);
   Templates::Register("VideoAdsTrigger", MakeVideoAdsTrigger);
   Templates::Register("Tree", MakeTree);
