@@ -11,6 +11,7 @@
 #include "app/Application.h"
 #include "app/Bot.h"
 #include "app/InputFile.h"
+#include "app/LevelChecker.h"
 #include "app/SimLevelTools.h"
 #include "app/SimReport.h"
 #include "engine/core/Engine.h"
@@ -128,6 +129,8 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--check-levels") return LevelChecker::Main(argc, argv, stdout);
   Args args;
   if (auto error = Parse(argc, argv, args)) {
     std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage);
