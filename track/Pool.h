@@ -2,6 +2,8 @@
 // A water basin on some maps, usually where the stack stands. Not a track object: it never holds
 // the cheerleader. Only what the win sequence and the level book read lives here for now; the
 // water, ice and dye features come with the pool maps.
+#include <optional>
+
 #include "engine/core/Object.h"
 #include "track/LevelObject.h"
 
@@ -19,4 +21,11 @@ class Pool : public LevelObject {
 
   // Whether the win sequence jumps the finished stack into this pool.
   virtual bool ShouldJumpOnEdge() const { return false; }
+
+  // A level with a pool stacks her in any attitude.
+  bool RelaxesStackingRules() const override { return true; }
+  // The edge jump when ShouldJumpOnEdge: to onEdgeLocator, splashing the water effect.
+  std::optional<WinEdgeJump> GetWinEdgeJump() const override;
+
+  static engine::GameObject* MakeTemplate(engine::Transform* parent);
 };
