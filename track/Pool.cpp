@@ -2,12 +2,15 @@
 
 #include <openssl/evp.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "cheer/CameraController.h"
 #include "cheer/Cheerleader.h"
 #include "corvane/Bodypart.h"
 #include "corvane/Doll.h"
+#include "corvane/EventCatcherCollision.h"
+#include "corvane/EventCatcherTrigger.h"
 #include "corvane/OstrinWait.h"
 #include "economy/ContentManager.h"
 #include "economy/ContentPack.h"
@@ -18,7 +21,18 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleEffect.h"
 #include "game/LevelRoot.h"
+#include "track/FakeGround.h"
+#include "track/TemplateKit.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::MeshShape;
+using engine::Vector3;
+using Kit = TemplateKit;
 
 std::string Pool::LevelSeed(int totalLevelIndex, const std::string& levelName) {
   return "_" + std::to_string(totalLevelIndex) + "_" + levelName;
@@ -212,4 +226,133 @@ void Pool::SetSkin(Cheerleader* cheer, const std::shared_ptr<ContentItemSkin>& s
   ContentPack pack = cheer->contentPack.Copy();
   pack.skin = skin;
   cheer->SetContentPack(pack);
+}
+
+std::optional<LevelObject::WinEdgeJump> Pool::GetWinEdgeJump() const {
+  if (!ShouldJumpOnEdge()) return std::nullopt;
+  WinEdgeJump jump;
+  jump.edge = onEdgeLocator ? onEdgeLocator->Position() : Vector3(0, 0, 0);
+  jump.splashFX = waterFXRoot.Get();
+  return jump;
+}
+
+// A basin with its water, the edge the finished stack may jump from, and the water effect holder.
+// The map's ground is the basin's floor (a body reaching it has fallen); the rim is fatal too. The
+// stack stands inside on the floor, or on the ice of a frozen pool. The water volume reaches well
+// above the surface: a body coming down onto a stack that stands in the pool never touches the water
+// itself, but dives into the pool's column. The ice cover is solid: a body that misses the stack
+// lands on it.
+GameObject* Pool::MakeTemplate(engine::Transform* parent) {
+  constexpr float innerX = 4.4f, innerZ = 6.0f, rimHeight = 0.5f, rimThickness = 0.3f;
+  constexpr float surfaceY = 0.38f, iceY = 0.46f, iceThickness = 0.14f;
+  GameObject* go = Kit::Begin("Pool", parent);
+  auto* pool = go->AddComponent<Pool>();
+
+  GameObject* basin = GameObject::Create("Basin", &go->GetTransform());
+  Material tiles(Kit::Hex("#E8EEF2"), engine::MaterialPattern::Checker, Kit::Hex("#C9D8E2"), 2.5f);
+  pool->poolMR.Reset(Kit::AddMesh(basin, MeshShape::Box(Vector3(innerX, 0.02f, innerZ)), tiles, Vector3(0, 0.01f, 0)));
+  const float outerX = innerX + 2 * rimThickness;
+  struct Wall {
+    Vector3 size, center;
+  };
+  const Wall walls[] = {
+      {Vector3(rimThickness, rimHeight, innerZ + 2 * rimThickness), Vector3(-(innerX + rimThickness) * 0.5f, rimHeight * 0.5f, 0)},
+      {Vector3(rimThickness, rimHeight, innerZ + 2 * rimThickness), Vector3((innerX + rimThickness) * 0.5f, rimHeight * 0.5f, 0)},
+      {Vector3(outerX, rimHeight, rimThickness), Vector3(0, rimHeight * 0.5f, -(innerZ + rimThickness) * 0.5f)},
+      {Vector3(outerX, rimHeight, rimThickness), Vector3(0, rimHeight * 0.5f, (innerZ + rimThickness) * 0.5f)},
+  };
+  for (const Wall& w : walls) {
+    GameObject* wall = GameObject::Create("Rim", &basin->GetTransform());
+    wall->GetTransform().SetLocalPosition(w.center);
+    wall->AddComponent<FakeGround>();
+    Kit::AddBox(wall, w.size, Vector3());
+    Kit::AddMesh(wall, MeshShape::Box(w.size), tiles);
+  }
+
+  Material water(Kit::Hex("#3FB8E8"));
+  water.color.a = 0.7f;
+  GameObject* surface = Kit::Part(go, "Water", MeshShape::Box(Vector3(innerX, 0.08f, innerZ)), water, Vector3(0, surfaceY, 0));
+  pool->waterMR.Reset(surface->GetComponent<engine::MeshRenderer>());
+
+  GameObject* volume = GameObject::Create("WaterVolume", &go->GetTransform());
+  pool->waterFXTrigger.Reset(Kit::AddBox(volume, Vector3(innerX, 8.0f, innerZ), Vector3(0, 4.2f, 0), true));
+  engine::Ref<Pool> poolRef(pool);
+  volume->AddComponent<Corvane::EventCatcherTrigger>()->onEnter = [poolRef](engine::Collider& other) {
+    if (Pool* p = poolRef.Get()) p->OnWaterTrigger(other);
+  };
+
+  // Built hidden: only a frozen pool shows it (at spawn).
+  GameObject* ice = GameObject::Create("Ice", &go->GetTransform(), false);
+  ice->GetTransform().SetLocalPosition(Vector3(0, iceY, 0));
+  Material frost(Kit::Hex("#DDF4FF"), engine::MaterialPattern::Glitter, Kit::Hex("#FFFFFF"), 3);
+  frost.color.a = 0.85f;
+  Kit::AddMesh(ice, MeshShape::Box(Vector3(innerX, iceThickness, innerZ)), frost);
+  pool->iceCollider.Reset(Kit::AddBox(ice, Vector3(innerX, iceThickness, innerZ), Vector3()));
+  ice->AddComponent<Corvane::EventCatcherCollision>()->onEnter = [poolRef](const engine::Collision& c) {
+    if (Pool* p = poolRef.Get()) p->OnIceCollision(c);
+  };
+  pool->iceRoot.Reset(ice);
+
+  // The crack: dark splinters from one point, lying on the ice.
+  GameObject* crack = GameObject::Create("IceCrack", &go->GetTransform());
+  crack->GetTransform().SetLocalPosition(Vector3(0, iceY + iceThickness * 0.5f + 0.01f, 0));
+  Material line(Kit::Hex("#4F7F9E"));
+  line.unlit = true;
+  const float splinters[][2] = {{0, 1.4f}, {52, 1.0f}, {115, 1.3f}, {170, 0.8f}, {228, 1.2f}, {290, 0.9f}, {330, 1.1f}};
+  for (const auto& s : splinters) {
+    const float a = s[0] * engine::Mathf::Deg2Rad, len = s[1];
+    Kit::Part(crack, "Splinter", MeshShape::Box(Vector3(0.06f, 0.015f, len)), line,
+              Vector3(std::sin(a) * len * 0.5f, 0, std::cos(a) * len * 0.5f), Vector3(0, s[0], 0));
+  }
+  crack->SetActive(false);
+  pool->iceCrack.Reset(crack);
+
+  GameObject* edge = GameObject::Create("onEdgeLocator", &go->GetTransform());
+  edge->GetTransform().SetLocalPosition(Vector3(-(innerX * 0.5f + rimThickness), rimHeight, 0));
+  pool->onEdgeLocator = &edge->GetTransform();
+  GameObject* fx = GameObject::Create("waterFXRoot", &go->GetTransform());
+  fx->GetTransform().SetLocalPosition(Vector3(0, surfaceY + 0.05f, 0));
+  fx->SetActive(false);
+  pool->waterFXRoot.Reset(fx);
+  GameObject* smoke = GameObject::Create("smokeFXRoot", &go->GetTransform());
+  smoke->GetTransform().SetLocalPosition(Vector3(0, surfaceY, 0));
+  smoke->SetActive(false);
+  pool->smokeFXRoot.Reset(smoke);
+  return Kit::Finish(go);
+}
+
+void Pool::ReadParams(GameObject& go, engine::JsonReader& p) {
+  auto* pool = go.GetComponent<Pool>();
+  if (!pool) return;
+  p.Read("forceJumpEdge", pool->forceJumpEdge);
+  p.Read("useManualWater", pool->useManualWater);
+  p.Read("useRandomWater", pool->useRandomWater);
+  p.Read("useRandomPool", pool->useRandomPool);
+  std::string water;
+  if (p.Read("manualWater", water)) {
+    const PoolConfig* config = PoolConfig::Instance();
+    const PoolConfig::Water* found = config ? config->FindWater(water) : nullptr;
+    if (found)
+      pool->manualWater = *found;
+    else
+      engine::Log::Error(p.File() + ": the pool's manualWater '" + water + "' is no water of PoolConfig");
+  }
+}
+
+void Pool::RegisterWaterEffects() {
+  // The splash of a water: drops in its colour thrown up from the surface, and a white ring.
+  for (const auto& [name, color] : std::vector<std::pair<const char*, const char*>>{
+           {"WaterFX_Clear", "#BFEFFF"}, {"WaterFX_Berry", "#FF5FA2"}, {"WaterFX_Lime", "#8CF25A"},
+           {"WaterFX_Grape", "#A66BFF"}, {"WaterFX_Sunset", "#FF9A3C"}, {"WaterFX_Ice", "#E6F7FF"}})
+    engine::Templates::Register(name, [name = name, color = color](engine::Transform* parent) {
+      engine::ParticleEmitter drops = Kit::Burst(40, 5.0f, 0.9f, 0.16f, Kit::Hex(color), 30);
+      drops.gravityModifier = 0.9f;
+      drops.shape = engine::ParticleEmitter::Shape::Sphere;
+      drops.radius = 0.6f;
+      engine::ParticleEmitter ring = Kit::Burst(24, 2.2f, 0.6f, 0.22f, Color::White(), 85);
+      ring.gravityModifier = 0.2f;
+      GameObject* go = Kit::Begin(name, parent);
+      go->AddComponent<engine::ParticleEffect>()->emitters = {drops, ring};
+      return Kit::Finish(go);
+    });
 }

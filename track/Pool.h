@@ -57,6 +57,10 @@ class Pool : public LevelObject {
   const std::shared_ptr<ContentItemSkin>& PostJumpSkin() const { return postJumpSkin_; }
   // Whether the win sequence jumps the finished stack into this pool.
   virtual bool ShouldJumpOnEdge() const { return shouldJumpOnEdge_; }
+  // A level with a pool stacks her in any attitude.
+  bool RelaxesStackingRules() const override { return true; }
+  // The edge jump when ShouldJumpOnEdge: to onEdgeLocator, splashing the water effect.
+  std::optional<WinEdgeJump> GetWinEdgeJump() const override;
   bool IsFrozen() const { return frozen_; }
   // The water on the surface now (the special one, else the default).
   const PoolConfig::Water* AppliedWater() const { return appliedWater_ ? &*appliedWater_ : nullptr; }
@@ -92,6 +96,13 @@ class Pool : public LevelObject {
   // index FirstSpecialWaterLevel; random water is never ice).
   static WaterChoice ChooseWater(const WaterSettings& settings, const PoolConfig& config, int levelIndex,
                                  const std::string& levelSeed);
+
+  // The map template and its "params": forceJumpEdge, useManualWater, manualWater (a water's name in
+  // PoolConfig), useRandomWater, useRandomPool.
+  static engine::GameObject* MakeTemplate(engine::Transform* parent);
+  static void ReadParams(engine::GameObject& go, engine::JsonReader& params);
+  // The splash effects the shipped waters name ("WaterFX_Berry"...).
+  static void RegisterWaterEffects();
 
   static constexpr int FirstSpecialWaterLevel = 8;
   static constexpr float RedyeSeconds = 0.35f;

@@ -1,5 +1,11 @@
 #pragma once
-// A chute the cheerleader slides down along a path. Declared so far: the kind the rig tells apart.
+// A chute the cheerleader slides down along a path.
 #include "track/TrackObject.h"
 
-class Slide : public TrackObject {};
+class Slide : public TrackObject {
+ public:
+  // She stays simulated and her flips keep counting during the ride.
+  bool OverrideFlipControl() const override { return false; }
+  ReleaseRule GetReleaseRule() const override { return {false, true}; }
+  void PlayLaunchFeedback() const override { PlaySwingOutLaunch(); }
+};

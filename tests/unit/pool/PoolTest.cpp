@@ -110,7 +110,9 @@ TEST(PoolPicks, RandomWaterIsTheSameForALevelNeverIceAndNothingSpecialBeforeInde
     const Pool::WaterChoice a = Pool::ChooseWater(random, config, index, seed);
     const Pool::WaterChoice b = Pool::ChooseWater(random, config, index, seed);
     EXPECT_EQ(a.specialWater.has_value(), b.specialWater.has_value()) << index;
-    if (a.specialWater && b.specialWater) EXPECT_EQ(a.specialWater->name, b.specialWater->name) << index;
+    if (a.specialWater && b.specialWater) {
+      EXPECT_EQ(a.specialWater->name, b.specialWater->name) << index;
+    }
     EXPECT_FALSE(a.frozen) << index;
     if (index < Pool::FirstSpecialWaterLevel) {
       EXPECT_FALSE(a.specialWater) << "no special water on index " << index;
