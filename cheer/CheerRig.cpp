@@ -312,10 +312,13 @@ void CheerRig::OnJumpIn(TrackObject* to) {
     if (pose.solidify) d->Solidify(true);
     switch (pose.pose) {
       case TrackObject::JumpInPose::Pose::Unchanged: break;
+      // The object places her by the hip from now on: the pose moves the rest of her around it.
       case TrackObject::JumpInPose::Pose::TweenStraight:
-        d->TweenToPose("straight", TrackObject::JumpInPose::TweenSeconds);
+        d->TweenToPose("straight", TrackObject::JumpInPose::TweenSeconds, Corvane::Doll::PoseScope::AroundHip);
         break;
-      case TrackObject::JumpInPose::Pose::SetStraight: d->SetToPose("straight"); break;
+      case TrackObject::JumpInPose::Pose::SetStraight:
+        d->SetToPose("straight", Corvane::Doll::PoseScope::AroundHip);
+        break;
     }
   }
   to->PlayJumpInFeedback();
@@ -342,7 +345,8 @@ void CheerRig::OnThrownAway(TrackObject* to) {
   if (rule.openBody)
     if (Corvane::Doll* d = doll.Get()) {
       d->Solidify(false);
-      d->SetToPose("straight");
+      // Her hip stays where the object let go of it.
+      d->SetToPose("straight", Corvane::Doll::PoseScope::AroundHip);
     }
   if (rule.launch) {
     DoAFlipJump();

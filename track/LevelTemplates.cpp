@@ -14,6 +14,7 @@
 #include "game/GameBook.h"
 #include "game/Level.h"
 #include "game/LevelRoot.h"
+#include "track/Cannon.h"
 #include "track/CaveCrystal.h"
 #include "track/Coin.h"
 #include "track/CoinChest.h"
@@ -27,10 +28,13 @@
 #include "track/LevelMapLoader.h"
 #include "track/Pool.h"
 #include "track/SimpleDecoration.h"
+#include "track/Slide.h"
 #include "track/StackLocator.h"
+#include "track/SwingBar.h"
 #include "track/TemplateKit.h"
 #include "track/Trampoline.h"
 #include "track/VideoAdsTrigger.h"
+#include "track/Zipline.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -499,6 +503,10 @@ void RegisterLevelTemplates() {
 
   // Track objects and the pool: each builds its own template.
   Add("Trampoline", Trampoline::MakeTemplate);
+  Add("SwingBar", SwingBar::MakeTemplate, SwingBar::ReadParams);
+  Add("Cannon", Cannon::MakeTemplate, Cannon::ReadParams);
+  Add("Zipline", Zipline::MakeTemplate, Zipline::ReadParams);
+  Add("Slide", Slide::MakeTemplate, Slide::ReadParams);
   Add("Pool", Pool::MakeTemplate, Pool::ReadParams);
 
   // Pickups.

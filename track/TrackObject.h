@@ -60,6 +60,10 @@ class TrackObject : public LevelObject, public IFallSlideCrasher {
   virtual JumpInPose GetJumpInPose() const { return {}; }
   // Read by the rig at the moment the object lets her go.
   virtual ReleaseRule GetReleaseRule() const { return {}; }
+  // For an object that holds her until the player taps: whether a tap taken `inSeconds` from now
+  // would throw her on with a flip jump (what a player reads off the guide); false while taps are
+  // not yet taken. Nothing when the object is not waiting for a tap.
+  virtual std::optional<bool> WouldLaunchOnTap(float /*inSeconds*/) const { return std::nullopt; }
   // Haptic and sound of a good jump-in; nothing by default.
   virtual void PlayJumpInFeedback() const {}
   // Haptic and sound of a launch by this object; the trampoline's by default.
