@@ -7,10 +7,12 @@
 #include "cheer/Cheerleader.h"
 #include "game/CheerStatus.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
 #include "track/LevelMap.h"
+#include "track/TrackObject.h"
 #include "services/AppHelper.h"
 #include "ui/AskNotiPopup.h"
 #include "ui/DailyCoinPopup.h"
@@ -241,6 +243,7 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
     frames_ = 0;
     tracker_.Reset();
     cheerId_ = cheer ? cheer->InstanceId() : 0;
+    riddenId_ = 0;
     if (!cheer) return;
   }
   ++frames_;
@@ -279,6 +282,27 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
         const float headDown = 360.0f * static_cast<float>(tracker_.GoalTurns(1)) - kCrashShortDeg;
         Finger(o.secured ? planner_.PredictIfReleased(o) < headDown : true);
         return;
+      }
+      // Held by an object that waits for a tap (a swing bar, a cannon): a player lets go, watches the
+      // guide and taps once when a tap would throw her on.
+      if (const TrackObject* holder = cheer->inTrackObject.Get()) {
+        if (std::optional<bool> good = holder->WouldLaunchOnTap(engine::Time::DeltaTime())) {
+          Finger(!fingerDown_ && *good);
+          return;
+        }
+        // Carried by an object that leaves her the flip (a slide): curled up she rides it on her
+        // back and every turn counts, until it launches her on.
+        const int launches = cheer->rig ? cheer->rig->flipJumped : 0;
+        if (!holder->OverrideFlipControl()) {
+          if (holder->InstanceId() != riddenId_) {
+            riddenId_ = holder->InstanceId();
+            rideLaunches_ = launches;
+          }
+          if (launches == rideLaunches_) {
+            Finger(true);
+            return;
+          }
+        }
       }
       Finger(planner_.ShouldHold(o, tracker_.GoalTurns(flipsPerJump_)));
       return;

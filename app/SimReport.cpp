@@ -21,6 +21,14 @@ std::string Lower(std::string s) {
 const char* TypeText(LevelType t) { return t == LevelType::Bonus ? "bonus" : "normal"; }
 }  // namespace
 
+std::string SimReport::MedalText(MedalType m) { return Lower(MedalTypeName(m)); }
+
+void SimReport::Write(const std::string& line) {
+  if (!out_) return;
+  std::fprintf(out_, "%s\n", line.c_str());
+  std::fflush(out_);
+}
+
 void SimReport::AfterFrame(double simSeconds) {
   GameController* gc = GameController::Current();
   LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
@@ -32,6 +40,7 @@ void SimReport::AfterFrame(double simSeconds) {
     if (stacked || crashed) {
       reportedCheerId_ = cheer->InstanceId();
       ++runs_;
+      ++runInLevel_;
       bool lastRun = false;
       const std::optional<int> runIndex = root->GetCheerRunIndex(cheer, lastRun);
       nlohmann::ordered_json j;
@@ -41,9 +50,8 @@ void SimReport::AfterFrame(double simSeconds) {
       j["run"] = runIndex ? *runIndex + 1 : 1;
       j["result"] = stacked ? "stacked" : "crashed";
       j["flips"] = cheer->flips();
-      j["medal"] = stacked ? Lower(MedalTypeName(cheer->medal)) : "none";
-      std::fprintf(out_, "%s\n", j.dump().c_str());
-      std::fflush(out_);
+      j["medal"] = stacked ? MedalText(cheer->medal) : "none";
+      Write(j.dump());
     }
   }
   GameWonUI* won = GameWonUI::Current();
@@ -51,17 +59,19 @@ void SimReport::AfterFrame(double simSeconds) {
   const bool shown = (won && won->IsShown()) || (bonus && bonus->IsShown());
   if (shown && !wonShown_ && root) {
     ++levelsWon_;
+    const int runs = runInLevel_;
+    runInLevel_ = 0;
     nlohmann::ordered_json j;
     j["event"] = "level";
     j["level"] = root->levelIndex;
     j["type"] = TypeText(root->levelType);
     nlohmann::ordered_json medals = nlohmann::ordered_json::array();
-    for (MedalType m : root->GetStackedMedals()) medals.push_back(Lower(MedalTypeName(m)));
+    for (MedalType m : root->GetStackedMedals()) medals.push_back(MedalText(m));
     j["medals"] = medals;
+    j["runs"] = runs;
     j["coins"] = GamePrefs::Coin();
     j["sim_seconds"] = simSeconds;
-    std::fprintf(out_, "%s\n", j.dump().c_str());
-    std::fflush(out_);
+    Write(j.dump());
   }
   wonShown_ = shown;
 }
@@ -73,6 +83,5 @@ void SimReport::Summary(double simSeconds, double wallSeconds) {
   j["runs"] = runs_;
   j["sim_seconds"] = simSeconds;
   j["wall_seconds"] = wallSeconds;
-  std::fprintf(out_, "%s\n", j.dump().c_str());
-  std::fflush(out_);
+  Write(j.dump());
 }

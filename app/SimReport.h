@@ -9,8 +9,11 @@
 #include <cstdio>
 #include <string>
 
+#include "game/MedalType.h"
+
 class SimReport {
  public:
+  // out: where the lines go; nullptr counts without writing.
   explicit SimReport(std::FILE* out) : out_(out) {}
 
   void AfterFrame(double simSeconds);
@@ -20,12 +23,17 @@ class SimReport {
   int LevelsWon() const { return levelsWon_; }
   // A level was under way at some frame: it was built and a cheerleader stood on its track.
   bool LevelStarted() const { return levelStarted_; }
+  // "none", "bronze", "silver" or "gold".
+  static std::string MedalText(MedalType m);
 
  private:
+  void Write(const std::string& line);
+
   std::FILE* out_;
   std::uint64_t reportedCheerId_ = 0;  // InstanceId of the cheerleader last reported
   int runs_ = 0;
   int levelsWon_ = 0;
   bool wonShown_ = false;
   bool levelStarted_ = false;
+  int runInLevel_ = 0;  // runs finished on the level under way, for its level line
 };

@@ -17,12 +17,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "game/LevelRoot.h"
-#include "track/Cannon.h"
 #include "track/LevelMap.h"
-#include "track/Slide.h"
-#include "track/SwingBar.h"
 #include "track/TrackObject.h"
-#include "track/Zipline.h"
 
 using engine::Vector3;
 
@@ -98,14 +94,15 @@ float CheerRig::FlipJumpHeight(int levelIndex, float flipJumpBase, float flipFli
 
 float CheerRig::BonusFlipJumpHeight(float horizontalDistance) { return 0.35f * std::max(12.0f, horizontalDistance); }
 
-int CheerRig::CountFlipStep(float& flipsValue, float lastEulerZ, float eulerZ) {
+int CheerRig::CountFlipStep(float& ioFlips, float lastEulerZ, float eulerZ, FlipStepKind kind) {
   const float change = eulerZ - lastEulerZ;
-  // A step of more than half a turn is the angle wrapping past 0/360, not a turn: it adds nothing
-  // in either direction (a wobble from 359 up to 1 must not count as a whole flip).
-  if (std::fabs(change) > 180.0f) return 0;
+  // In flight, a step of more than half a turn is the angle wrapping past 0/360, not a turn: it adds
+  // nothing in either direction (a wobble from 359 up to 1 must not count as a whole flip). After a
+  // hold the step spans everything the object turned her through, so it is taken as it reads.
+  if (kind == FlipStepKind::InFlight && std::fabs(change) > 180.0f) return 0;
   const float d = std::max(0.0f, -change) / 360.0f;
-  const int n = static_cast<int>(std::floor(flipsValue + d) - std::floor(flipsValue));
-  flipsValue += d;
+  const int n = static_cast<int>(std::floor(ioFlips + d) - std::floor(ioFlips));
+  ioFlips += d;
   return n;
 }
 
@@ -186,6 +183,7 @@ engine::Routine CheerRig::DoStartFlip() {
   flips = 0.5f;
   flipsCounted = 0;
   flipSecured = false;
+  heldSinceLastCount_ = false;
 
   DoAFlipJump();
   VibrateController::VibrateJump();
@@ -228,10 +226,14 @@ engine::Routine CheerRig::DoStartFlip() {
     }
     FlipSpin(holding, flipCurlRatio, dt);
 
-    if (!isTrackObjectControlling) {
+    if (isTrackObjectControlling) {
+      heldSinceLastCount_ = true;
+    } else {
+      const FlipStepKind kind = heldSinceLastCount_ ? FlipStepKind::AfterHold : FlipStepKind::InFlight;
+      heldSinceLastCount_ = false;
       if (engine::Rigidbody* hip = HipBody()) {
         const Vector3 e = hip->Rotation().EulerAngles();
-        const int n = CountFlipStep(flips, lastHipRot.z, e.z);
+        const int n = CountFlipStep(flips, lastHipRot.z, e.z, kind);
         lastHipRot = e;
         if (n >= 1)
           if (Cheerleader* cheer = GetCheerleader()) cheer->OnDidAFlip(n);
@@ -304,23 +306,23 @@ void CheerRig::ConcludeFlipJump() {
 }
 
 void CheerRig::OnJumpIn(TrackObject* to) {
-  Corvane::Doll* d = doll.Get();
-  if (dynamic_cast<SwingBar*>(to) || dynamic_cast<Zipline*>(to)) {
-    if (d) {
-      d->Solidify(true);
-      d->TweenToPose("straight", 0.2f);
+  if (!to) return;
+  const TrackObject::JumpInPose pose = to->GetJumpInPose();
+  if (Corvane::Doll* d = doll.Get()) {
+    if (pose.solidify) d->Solidify(true);
+    switch (pose.pose) {
+      case TrackObject::JumpInPose::Pose::Unchanged: break;
+      // The object places her by the hip from now on: the pose moves the rest of her around it.
+      case TrackObject::JumpInPose::Pose::TweenStraight:
+        d->TweenToPose("straight", TrackObject::JumpInPose::TweenSeconds, Corvane::Doll::PoseScope::AroundHip);
+        break;
+      case TrackObject::JumpInPose::Pose::SetStraight:
+        d->SetToPose("straight", Corvane::Doll::PoseScope::AroundHip);
+        break;
     }
-    VibrateController::VibrateSeparatedJumpIn();
-    PlaySound(&SoundController::PlaySwingIn);
-  } else if (dynamic_cast<Cannon*>(to)) {
-    if (d) {
-      d->Solidify(true);
-      d->SetToPose("straight");
-    }
-    VibrateController::VibrateSeparatedJumpIn();
-    PlaySound(&SoundController::PlaySwingIn);
   }
-  isTrackObjectControlling = to && to->OverrideFlipControl();
+  to->PlayJumpInFeedback();
+  isTrackObjectControlling = to->OverrideFlipControl();
 }
 
 void CheerRig::PushForward() {
@@ -334,39 +336,23 @@ void CheerRig::PushForward() {
 
 void CheerRig::OnThrownAway(TrackObject* to) {
   isTrackObjectControlling = false;
-  Corvane::Doll* d = doll.Get();
-  auto open = [d] {
-    if (!d) return;
-    d->Solidify(false);
-    d->SetToPose("straight");
-  };
-  auto launch = [this](void (SoundController::*sound)()) {
-    DoAFlipJump();
-    VibrateController::VibrateThrowAway();
-    PlaySound(sound);
-  };
-
   if (!to) {
-    launch(&SoundController::PlayTrampoline);
-  } else if (auto* bar = dynamic_cast<SwingBar*>(to)) {
-    open();
-    if (IsGoodSwingRelease(bar->latestCheerAngle))
-      launch(&SoundController::PlaySwingOut);
-    else
-      PushForward();
-  } else if (auto* cannon = dynamic_cast<Cannon*>(to)) {
-    open();
-    if (cannon->CheerGoodAngle)
-      launch(&SoundController::PlaySwingOut);
-    else
-      PushForward();
-  } else if (dynamic_cast<Zipline*>(to)) {
-    open();
-    launch(&SoundController::PlaySwingOut);
-  } else if (dynamic_cast<Slide*>(to)) {
-    launch(&SoundController::PlaySwingOut);
+    DoAFlipJump();
+    TrackObject::PlayTrampolineLaunch();
+    return;
+  }
+  const TrackObject::ReleaseRule rule = to->GetReleaseRule();
+  if (rule.openBody)
+    if (Corvane::Doll* d = doll.Get()) {
+      d->Solidify(false);
+      // Her hip stays where the object let go of it.
+      d->SetToPose("straight", Corvane::Doll::PoseScope::AroundHip);
+    }
+  if (rule.launch) {
+    DoAFlipJump();
+    to->PlayLaunchFeedback();
   } else {
-    launch(&SoundController::PlayTrampoline);
+    PushForward();
   }
 }
 

@@ -109,9 +109,17 @@ class CheerRig : public CheerSub {
   static float FlipJumpHeight(int levelIndex, float flipJumpBase, float flipFlipAdd, int wholeFlips, int flipJumped);
   // Bonus levels aim by distance: 0.35 x max(12, horizontal distance).
   static float BonusFlipJumpHeight(float horizontalDistance);
-  // Adds the turn from one hip Euler Z reading to the next (only a decreasing angle counts, a wrap
-  // adds nothing) to `flips`; returns how many whole flips were crossed.
-  static int CountFlipStep(float& flips, float lastEulerZ, float eulerZ);
+  // How a step between two hip Euler Z readings is read.
+  enum class FlipStepKind {
+    // Between two frames of free flight: a step over half a turn is a wrap and adds nothing.
+    InFlight,
+    // The first frame after a track object let her go: the turn made while it held her counts, up
+    // to one turn.
+    AfterHold,
+  };
+  // Adds the turn from one hip Euler Z reading to the next (only a decreasing angle counts) to
+  // `ioFlips`; returns how many whole flips were crossed.
+  static int CountFlipStep(float& ioFlips, float lastEulerZ, float eulerZ, FlipStepKind kind = FlipStepKind::InFlight);
   // The hold ratchet: the new remembered speed for hip speed `av`; `velocityChange` receives the
   // change to add to the hip about world X (0 when none is due).
   static float Ratchet(bool holding, float targetFlipAVX, float av, float& velocityChange);
@@ -137,5 +145,7 @@ class CheerRig : public CheerSub {
   engine::JointDrive onDrive_{};
   engine::JointDrive offDrive_{};
   bool savedDriveValid_ = false;
+  // A track object controlled her since the last counted frame: the next count catches up.
+  bool heldSinceLastCount_ = false;
   bool poseTweened_ = false;
 };

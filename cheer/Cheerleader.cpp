@@ -24,7 +24,6 @@
 #include "track/Ground.h"
 #include "track/HitCushion.h"
 #include "track/LevelMap.h"
-#include "track/Pool.h"
 #include "track/SkipInteractiveCollision.h"
 #include "track/StackLocator.h"
 #include "track/TrackObject.h"
@@ -278,7 +277,7 @@ bool Cheerleader::StackingAttitudeApplies() const {
   if (root->levelType != LevelType::Normal) return false;
   if (LevelMap* m = root->map.Get())
     for (const auto& o : m->allObjects())
-      if (dynamic_cast<Pool*>(o.Get())) return false;
+      if (const LevelObject* obj = o.Get(); obj && obj->RelaxesStackingRules()) return false;
   return true;
 }
 

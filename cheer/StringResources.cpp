@@ -3,33 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/GameConfig.h"
 
 namespace {
 float Draw(const std::function<float()>& random01) { return random01 ? random01() : 1.0f; }
 
-int SwingGuideEasyLevel() {
-  const GameConfig* config = GameConfig::Instance();
-  return config ? config->swingGuideEasyLevel : GameConfig().swingGuideEasyLevel;
+bool Fires(const FallHint& hint, int levelIndex, const std::function<float()>& random01) {
+  return levelIndex <= hint.alwaysUpToLevel || Draw(random01) <= hint.laterChance;
 }
+
+constexpr int CrashHintAlwaysBelowLevel = 4;
+constexpr float CrashHintLaterChance = 0.1f;
 }  // namespace
 
 std::optional<std::string> StringResources::GetSpecialExpresions(const std::vector<ContactRecord>& history,
                                                                  int levelIndex,
                                                                  const std::function<float()>& random01) {
-  const bool headOnTrampoline = std::any_of(history.begin(), history.end(), [](const ContactRecord& c) {
-    return c.hasHitObject && c.hitTrampoline && c.partType == PartType::Head;
+  const auto anyContact = std::find_if(history.begin(), history.end(), [](const ContactRecord& c) {
+    return c.hasHitObject && c.objectHint && c.objectHint->rule == FallHint::Rule::AnyContact;
   });
-  if (headOnTrampoline && (levelIndex <= 10 || Draw(random01) <= 0.15f)) return "Don't hit your head!";
+  if (anyContact != history.end() && Fires(*anyContact->objectHint, levelIndex, random01))
+    return anyContact->objectHint->text;
 
   const bool crashed =
       std::any_of(history.begin(), history.end(), [](const ContactRecord& c) { return c.isCrash; });
-  if (crashed && (levelIndex < 4 || Draw(random01) <= 0.1f)) return "Land with your feet";
+  if (crashed && (levelIndex < CrashHintAlwaysBelowLevel || Draw(random01) <= CrashHintLaterChance))
+    return "Land with your feet";
 
   for (auto it = history.rbegin(); it != history.rend(); ++it) {
     if (!it->hasHitObject) continue;
-    if (it->hitSwingBar && it->isSkipped && (levelIndex <= SwingGuideEasyLevel() || Draw(random01) <= 0.1f))
-      return "Grab swing with your hands";
+    if (it->objectHint && it->objectHint->rule == FallHint::Rule::LastContact &&
+        Fires(*it->objectHint, levelIndex, random01))
+      return it->objectHint->text;
     break;
   }
   return std::nullopt;

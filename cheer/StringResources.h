@@ -8,6 +8,7 @@
 #include "cheer/PartName.h"
 #include "engine/core/ConfigAsset.h"
 #include "engine/core/Random.h"
+#include "track/FallHint.h"
 
 class StringResources : public engine::ConfigAsset<StringResources> {
  public:
@@ -17,8 +18,8 @@ class StringResources : public engine::ConfigAsset<StringResources> {
   struct ContactRecord {
     PartType partType = PartType::None;
     bool hasHitObject = false;
-    bool hitTrampoline = false;
-    bool hitSwingBar = false;
+    // The hint the hit object offers for this contact (TrackObject::FallHintFor).
+    std::optional<FallHint> objectHint;
     bool isSkipped = false;
     bool isCrash = false;
   };
@@ -26,8 +27,9 @@ class StringResources : public engine::ConfigAsset<StringResources> {
   std::vector<std::string> loseExpressions;
 
   // The hint for a run that ended in a fall, from its contacts in order; nothing when no rule fires.
-  // The easy first levels always get their hint; later ones only sometimes (random01 in [0, 1)).
-  // swingGuideEasyLevel comes from GameConfig (its default when the asset is missing).
+  // First an object's any-contact hint, then "Land with your feet" after a stack crash, then the
+  // hint of the last object hit. The easy first levels always get their hint; later ones only
+  // sometimes (random01 in [0, 1)).
   static std::optional<std::string> GetSpecialExpresions(const std::vector<ContactRecord>& history, int levelIndex,
                                                          const std::function<float()>& random01);
   static std::optional<std::string> GetSpecialExpresions(const std::vector<ContactRecord>& history, int levelIndex,

@@ -61,12 +61,12 @@ const Pose* Doll::GetPose(const std::string& name, bool allowManual) const {
   return poseHolder ? poseHolder->GetPose(name, allowManual) : nullptr;
 }
 
-const Pose* Doll::SetToPose(const std::string& poseName) {
+const Pose* Doll::SetToPose(const std::string& poseName, PoseScope scope) {
   const Pose* pose = GetPose(poseName, false);
   if (!pose) return nullptr;
   for (const PosePart& pp : pose->parts) {
     Bodypart* part = FindPart(pp.part);
-    if (!part) continue;
+    if (!part || (scope == PoseScope::AroundHip && part == hip.Get())) continue;
     engine::Transform& t = part->GetTransform();
     t.SetLocalPosition(pp.localPos);
     t.SetLocalEulerAngles(pp.localEul);
@@ -92,14 +92,14 @@ void Doll::FollowPose(Bodypart& part, const PosePart& pp, const Pose& pose, std:
     Bodypart::SetTargetRotationLocal(*part.joint, pp.localRot, part.startRotation);
 }
 
-const Pose* Doll::TweenToPose(const std::string& poseName, float duration) {
+const Pose* Doll::TweenToPose(const std::string& poseName, float duration, PoseScope scope) {
   const Pose* pose = GetPose(poseName, false);
   if (!pose) return nullptr;
   engine::TweenId id(static_cast<const void*>(this), kPoseTweenTag);
   engine::Tweens::Kill(id);
   for (const PosePart& pp : pose->parts) {
     Bodypart* part = FindPart(pp.part);
-    if (!part) continue;
+    if (!part || (scope == PoseScope::AroundHip && part == hip.Get())) continue;
     engine::Transform& t = part->GetTransform();
     engine::Tweens::MoveLocal(t, pp.localPos, duration).SetId(id);
     engine::Tweens::LocalRotate(t, pp.localEul, duration).SetId(id);

@@ -41,8 +41,13 @@ class Doll : public engine::Component {
   void ClearFollowingPose() { followingPose = nullptr; }
 
   const Pose* GetPose(const std::string& name, bool allowManual) const;
+  // Which parts a posing call moves.
+  enum class PoseScope {
+    Whole,      // every part, the hip at its place relative to the doll's root
+    AroundHip,  // every part but the hip: for a body something else is placing by its hip
+  };
   // Places the parts at the pose at once (manual poses not considered). Null for an unknown name.
-  const Pose* SetToPose(const std::string& poseName);
+  const Pose* SetToPose(const std::string& poseName, PoseScope scope = PoseScope::Whole);
   // Drives the joints towards the pose (manual poses first); a pose already followed is left alone.
   const Pose* FollowPose(const std::string& poseName, std::optional<CustomJointDrive> overrideDrive = std::nullopt);
   void FollowPose(Bodypart& part, const PosePart& pp, const Pose& pose,
@@ -50,7 +55,7 @@ class Doll : public engine::Component {
   // Moves the parts into the pose over `duration` seconds (position and rotation, the rotation the
   // shortest way). Shows on kinematic parts; callers solidify first. A new call replaces the pose
   // moves still running from an earlier one.
-  const Pose* TweenToPose(const std::string& poseName, float duration);
+  const Pose* TweenToPose(const std::string& poseName, float duration, PoseScope scope = PoseScope::Whole);
 
   // The first part named `name`, or null.
   Bodypart* FindPart(PartName name) const;

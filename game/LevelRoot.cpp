@@ -34,7 +34,6 @@
 #include "track/EnvironmentController.h"
 #include "track/LevelMap.h"
 #include "track/LevelMapLoader.h"
-#include "track/Pool.h"
 #include "track/StackConfigItem.h"
 #include "track/StackLocator.h"
 #include "ui/GameUI.h"
@@ -455,11 +454,11 @@ engine::Bounds LevelRoot::CalculateStackBounds() const {
   return bounds;
 }
 
-Pool* LevelRoot::FindWinPool() const {
+LevelObject* LevelRoot::FindWinEdgeJump() const {
   LevelMap* m = map.Get();
   if (!m) return nullptr;
   for (const auto& o : m->allObjects())
-    if (auto* pool = dynamic_cast<Pool*>(o.Get()); pool && pool->ShouldJumpOnEdge()) return pool;
+    if (LevelObject* obj = o.Get(); obj && obj->GetWinEdgeJump()) return obj;
   return nullptr;
 }
 
@@ -475,16 +474,15 @@ void LevelRoot::DoWinAnimation(std::function<void()> onComplete) {
   const engine::Vector3 dir = (engine::Vector3(-1, 0, 0) + engine::Vector3(0, -1, 0) * 0.25f).Normalized();
   const engine::Vector3 view = engine::Quaternion::FromToRotation(engine::Vector3::Forward(), dir).EulerAngles();
   const float t1 = WinSwingOutSeconds;
-  Pool* pool = FindWinPool();
+  LevelObject* pool = FindWinEdgeJump();
   const float t2 = WinSettleSeconds * (pool ? WinSettlePoolFactor : 1.0f);
-  const engine::Vector3 poolEdge =
-      pool && pool->onEdgeLocator ? pool->onEdgeLocator->Position() : engine::Vector3(0, 0, 0);
+  const engine::Vector3 poolEdge = pool ? pool->GetWinEdgeJump()->edge : engine::Vector3(0, 0, 0);
   const engine::Vector3 aim = center + engine::Vector3(0, 0.35f, 0);
   const engine::Vector3 p1 = aim - dir * 16.0f;
   engine::Vector3 p2 = aim - dir * 9.0f;
   if (pool) p2 = p2 - dir * 2.5f + engine::Vector3(0, 1, 0);
 
-  engine::Ref<Pool> poolRef(pool);
+  engine::Ref<LevelObject> poolRef(pool);
   engine::Transform* camRoot = camera ? camera->camRoot : nullptr;
 
   engine::SequenceHandle seq = engine::Tweens::Sequence().SetId(WinId(this)).SetLink(this);
@@ -507,7 +505,7 @@ void LevelRoot::DoWinAnimation(std::function<void()> onComplete) {
   }
   seq.AppendCallback([this, bounds, poolRef, poolEdge, t2] {
     DoWinFireworks(bounds);
-    Pool* p = poolRef.Get();
+    LevelObject* p = poolRef.Get();
     for (const auto& ref : stackedCheerleaders) {
       Cheerleader* c = ref.Get();
       if (!c || !c->rig) continue;
@@ -517,8 +515,9 @@ void LevelRoot::DoWinAnimation(std::function<void()> onComplete) {
       }
       c->rig->DoWinAnimB(t2);
     }
-    if (p && p->waterFXRoot) {
-      engine::GameObject* water = p->waterFXRoot.Get();
+    const std::optional<LevelObject::WinEdgeJump> edgeJump = p ? p->GetWinEdgeJump() : std::nullopt;
+    if (edgeJump && edgeJump->splashFX) {
+      engine::GameObject* water = edgeJump->splashFX;
       water->SetActive(false);
       const engine::Vector3 wp = water->GetTransform().Position();
       const float markerZ = stackLocator ? stackLocator->GetTransform().Position().z : wp.z;

@@ -30,7 +30,7 @@ class ParticleEffect;
 class Cheerleader;
 class Coin;
 class LevelMap;
-class Pool;
+class LevelObject;
 class StackLocator;
 
 class LevelRoot : public engine::Component {
@@ -131,7 +131,8 @@ class LevelRoot : public engine::Component {
   int FreeStackCount() const;
   int RequireStackCount() const;
   engine::Bounds CalculateStackBounds() const;
-  Pool* FindWinPool() const;
+  // The first map object the finished stack jumps into from its edge, or null.
+  LevelObject* FindWinEdgeJump() const;
   engine::Routine AutoStackRoutine();
   engine::Routine FireworkSoundRoutine(engine::Ref<engine::ParticleEffect> fx, float t0);
 };

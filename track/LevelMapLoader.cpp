@@ -85,6 +85,11 @@ void PlaceObject(const nlohmann::json& entry, engine::JsonReader& r, const std::
 
 }  // namespace
 
+void LevelMapLoader::RegisterTemplate(const std::string& type, Factory make, ParamFn params) {
+  engine::Templates::Register(type, std::move(make));
+  if (params) RegisterParams(type, std::move(params));
+}
+
 void LevelMapLoader::RegisterParams(const std::string& type, ParamFn fn) { ParamRegistry()[type] = std::move(fn); }
 
 void LevelMapLoader::ClearCache() { Cache().clear(); }

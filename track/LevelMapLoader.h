@@ -43,6 +43,10 @@ class LevelMapLoader {
 
   // Applies a placed object's "params" to the object its template built (before it wakes).
   using ParamFn = std::function<void(engine::GameObject& go, engine::JsonReader& params)>;
+  using Factory = std::function<engine::GameObject*(engine::Transform* parent)>;
+  // Registers a map object: the template `type` built by `make`, with its "params" read by `params`
+  // (may be empty).
+  static void RegisterTemplate(const std::string& type, Factory make, ParamFn params = nullptr);
   static void RegisterParams(const std::string& type, ParamFn fn);
 
   static constexpr const char* TemplatePrefix = "Map:";

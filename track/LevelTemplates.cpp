@@ -14,6 +14,7 @@
 #include "game/GameBook.h"
 #include "game/Level.h"
 #include "game/LevelRoot.h"
+#include "track/Cannon.h"
 #include "track/CaveCrystal.h"
 #include "track/Coin.h"
 #include "track/CoinChest.h"
@@ -27,9 +28,13 @@
 #include "track/LevelMapLoader.h"
 #include "track/Pool.h"
 #include "track/SimpleDecoration.h"
+#include "track/Slide.h"
 #include "track/StackLocator.h"
+#include "track/SwingBar.h"
+#include "track/TemplateKit.h"
 #include "track/Trampoline.h"
 #include "track/VideoAdsTrigger.h"
+#include "track/Zipline.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -42,53 +47,7 @@ using engine::Vector3;
 
 namespace {
 
-// ------------------------------------------------------------------ building blocks
-
-GameObject* Begin(const char* name, Transform* parent) { return GameObject::Create(name, parent, false); }
-
-GameObject* Finish(GameObject* go) {
-  go->SetActive(true);
-  return go;
-}
-
-MeshRenderer* AddMesh(GameObject* go, const MeshShape& shape, const Material& mat, const Vector3& offset = {},
-                      const Quaternion& rotation = Quaternion::Identity()) {
-  auto* mr = go->AddComponent<MeshRenderer>();
-  mr->shape = shape;
-  mr->material = mat;
-  mr->offset = offset;
-  mr->rotation = rotation;
-  return mr;
-}
-
-GameObject* Part(GameObject* parent, const char* name, const MeshShape& shape, const Material& mat,
-                 const Vector3& localPosition, const Vector3& euler = {}) {
-  GameObject* go = GameObject::Create(name, &parent->GetTransform());
-  go->GetTransform().SetLocalPosition(localPosition);
-  go->GetTransform().SetLocalEulerAngles(euler);
-  AddMesh(go, shape, mat);
-  return go;
-}
-
-engine::BoxCollider* AddBox(GameObject* go, const Vector3& size, const Vector3& center, bool trigger = false) {
-  auto* c = go->AddComponent<engine::BoxCollider>();
-  c->SetSize(size);
-  c->SetCenter(center);
-  c->SetTrigger(trigger);
-  return c;
-}
-
-Material Emissive(Color c) {
-  Material m(c);
-  m.emissive = true;
-  return m;
-}
-
-Color Hex(const char* hex) {
-  Color c;
-  Color::FromHex(hex, c);
-  return c;
-}
+using Kit = TemplateKit;
 
 // A box obstacle whose collider and mesh follow the "size" and "color" parameters. With
 // `topAtOrigin` the box hangs below its origin (the ground's surface is y = 0).
@@ -130,115 +89,70 @@ SimpleDecoration* Decorate(GameObject* go, std::vector<std::pair<std::string, Co
   return deco;
 }
 
-engine::ParticleEmitter Burst(int count, float speed, float life, float size, Color color, float spread = 60) {
-  engine::ParticleEmitter e;
-  e.duration = 0.2f;
-  e.rateOverTime = 0;
-  e.bursts = {engine::ParticleBurst{0, count, 1, 0.1f}};
-  e.startLifetimeMin = life * 0.7f;
-  e.startLifetimeMax = life;
-  e.startSpeedMin = speed * 0.6f;
-  e.startSpeedMax = speed;
-  e.startSizeMin = size * 0.6f;
-  e.startSizeMax = size;
-  e.startColor = color;
-  e.colorOverLifetime.keys = {{0, Color::White()}, {1, Color(1, 1, 1, 0)}};
-  e.sizeAtDeath = 0.3f;
-  e.gravityModifier = 0.4f;
-  e.drag = 0.5f;
-  e.coneAngle = spread;
-  return e;
-}
-
-GameObject* Effect(const char* name, Transform* parent, std::vector<engine::ParticleEmitter> emitters) {
-  GameObject* go = Begin(name, parent);
-  auto* fx = go->AddComponent<engine::ParticleEffect>();
-  fx->emitters = std::move(emitters);
-  go->AddComponent<EffectAutoDestroy>();
-  return Finish(go);
-}
-
 // ------------------------------------------------------------------ level root and marker
 
 GameObject* MakeLevelRoot(Transform* parent) {
-  GameObject* go = Begin("LevelRoot", parent);
+  GameObject* go = Kit::Begin("LevelRoot", parent);
   auto* root = go->AddComponent<LevelRoot>();
   root->cheerleaderParent = &GameObject::Create("Cheerleaders", &go->GetTransform())->GetTransform();
   root->fxParent = &GameObject::Create("FX", &go->GetTransform())->GetTransform();
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 // The trigger reaches 1.3 above the landing spot: a body coming down enters it with her legs well
 // before they can touch the head below (1.9 per row, heads at about 1.7) or the ground.
 GameObject* MakeStackLocator(Transform* parent) {
-  GameObject* go = Begin("StackLocator", parent);
+  GameObject* go = Kit::Begin("StackLocator", parent);
   go->AddComponent<StackLocator>();
-  AddBox(go, Vector3(1.3f, 1.7f, 1.0f), Vector3(0, 0.45f, 0), true);
-  Material ring = Emissive(Hex("#FFE45C"));
-  Part(go, "Marker", MeshShape::Torus(0.42f, 0.05f), ring, Vector3(0, 0.03f, 0));
-  Part(go, "Arrow", MeshShape::Cone(0.16f, 0.3f), ring, Vector3(0, 2.3f, 0), Vector3(180, 0, 0));
-  return Finish(go);
+  Kit::AddBox(go, Vector3(1.3f, 1.7f, 1.0f), Vector3(0, 0.45f, 0), true);
+  Material ring = Kit::Emissive(Kit::Hex("#FFE45C"));
+  Kit::Part(go, "Marker", MeshShape::Torus(0.42f, 0.05f), ring, Vector3(0, 0.03f, 0));
+  Kit::Part(go, "Arrow", MeshShape::Cone(0.16f, 0.3f), ring, Vector3(0, 2.3f, 0), Vector3(180, 0, 0));
+  return Kit::Finish(go);
 }
 
 // ------------------------------------------------------------------ ground and fatal surfaces
 
 GameObject* MakeGround(Transform* parent) {
-  GameObject* go = Begin("Ground", parent);
+  GameObject* go = Kit::Begin("Ground", parent);
   go->AddComponent<Ground>();
   const Vector3 size(14, 1, 90);
-  AddBox(go, size, Vector3(0, -0.5f, 0));
-  AddMesh(go, MeshShape::Box(size), Material(Hex("#7CC36A")), Vector3(0, -0.5f, 0));
+  Kit::AddBox(go, size, Vector3(0, -0.5f, 0));
+  Kit::AddMesh(go, MeshShape::Box(size), Material(Kit::Hex("#7CC36A")), Vector3(0, -0.5f, 0));
   // The run track: a lighter lane along the middle.
-  Part(go, "Lane", MeshShape::Box(Vector3(2.4f, 0.02f, 90)), Material(Hex("#E9D9A6")), Vector3(0, 0.01f, 0));
-  return Finish(go);
+  Kit::Part(go, "Lane", MeshShape::Box(Vector3(2.4f, 0.02f, 90)), Material(Kit::Hex("#E9D9A6")), Vector3(0, 0.01f, 0));
+  return Kit::Finish(go);
 }
 
 GameObject* MakeFakeGroundEdge(Transform* parent) {
-  GameObject* go = Begin("FakeGroundEdge", parent);
+  GameObject* go = Kit::Begin("FakeGroundEdge", parent);
   go->AddComponent<FakeGround>();
   const Vector3 size(3.0f, 0.4f, 0.3f);
-  AddBox(go, size, Vector3(0, 0.2f, 0));
-  AddMesh(go, MeshShape::Box(size), Material(Hex("#E0463C"), engine::MaterialPattern::Stripes, Color::White(), 6),
+  Kit::AddBox(go, size, Vector3(0, 0.2f, 0));
+  Kit::AddMesh(go, MeshShape::Box(size), Material(Kit::Hex("#E0463C"), engine::MaterialPattern::Stripes, Color::White(), 6),
           Vector3(0, 0.2f, 0));
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 GameObject* MakeFakeGroundPlatform(Transform* parent) {
-  GameObject* go = Begin("FakeGroundPlatform", parent);
+  GameObject* go = Kit::Begin("FakeGroundPlatform", parent);
   go->AddComponent<FakeGround>();
   const Vector3 size(3, 1, 3);
-  AddBox(go, size, Vector3(0, 0.5f, 0));
-  AddMesh(go, MeshShape::Box(size), Material(Hex("#B0734A"), engine::MaterialPattern::Checker, Hex("#9A6240"), 2),
+  Kit::AddBox(go, size, Vector3(0, 0.5f, 0));
+  Kit::AddMesh(go, MeshShape::Box(size), Material(Kit::Hex("#B0734A"), engine::MaterialPattern::Checker, Kit::Hex("#9A6240"), 2),
           Vector3(0, 0.5f, 0));
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 // ------------------------------------------------------------------ track objects
 
-// Stands on the ground line: the bed's top is 0.45 up, where a flip jump aimed at it arrives.
-GameObject* MakeTrampoline(Transform* parent) {
-  GameObject* go = Begin("Trampoline", parent);
-  auto* t = go->AddComponent<Trampoline>();
-  t->localJumpIn = Vector3(0, 0.45f, 0);
-  AddBox(go, Vector3(1.8f, 0.3f, 1.8f), Vector3(0, 0.3f, 0));
-  GameObject* model = GameObject::Create("model", &go->GetTransform());
-  t->model.Reset(model);
-  Part(model, "Bed", MeshShape::Cylinder(0.85f, 0.08f), Material(Hex("#2F4FD8")), Vector3(0, 0.42f, 0));
-  Part(model, "Rim", MeshShape::Torus(0.88f, 0.07f), Material(Hex("#F2F2F2")), Vector3(0, 0.45f, 0));
-  for (int i = 0; i < 4; ++i) {
-    const float x = (i & 1) ? 0.6f : -0.6f, z = (i & 2) ? 0.6f : -0.6f;
-    Part(go, "Leg", MeshShape::Cylinder(0.05f, 0.42f), Material(Hex("#555A66")), Vector3(x, 0.21f, z));
-  }
-  return Finish(go);
-}
-
 // Decorative: the ring stands upright, facing along the track; no collider.
 GameObject* MakeHoop(Transform* parent) {
-  GameObject* go = Begin("Hoop", parent);
+  GameObject* go = Kit::Begin("Hoop", parent);
   go->AddComponent<Hoop>();
-  AddMesh(go, MeshShape::Torus(1.3f, 0.09f), Material(Hex("#FF8A1F"), engine::MaterialPattern::Stripes, Hex("#FFD166"), 3),
+  Kit::AddMesh(go, MeshShape::Torus(1.3f, 0.09f), Material(Kit::Hex("#FF8A1F"), engine::MaterialPattern::Stripes, Kit::Hex("#FFD166"), 3),
           Vector3(), Quaternion::Euler(90, 0, 0));
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 void HoopParams(GameObject& go, engine::JsonReader& p) {
@@ -249,18 +163,18 @@ void HoopParams(GameObject& go, engine::JsonReader& p) {
 
 // Two posts and a bar across the track; the bar is solid.
 GameObject* MakeJumpBar(Transform* parent) {
-  GameObject* go = Begin("JumpBar", parent);
+  GameObject* go = Kit::Begin("JumpBar", parent);
   go->AddComponent<JumpBar>();
   const float height = 1.4f, width = 3.2f;
-  GameObject* bar = Part(go, "Bar", MeshShape::Capsule(0.07f, width), Material(Hex("#F5F5F5"), engine::MaterialPattern::Stripes, Hex("#E0463C"), 5),
+  GameObject* bar = Kit::Part(go, "Bar", MeshShape::Capsule(0.07f, width), Material(Kit::Hex("#F5F5F5"), engine::MaterialPattern::Stripes, Kit::Hex("#E0463C"), 5),
                          Vector3(0, height, 0), Vector3(0, 0, 90));
   auto* c = bar->AddComponent<engine::CapsuleCollider>();
   c->SetRadius(0.07f);
   c->SetHeight(width);
   c->SetDirection(1);
   for (float x : {-width * 0.5f, width * 0.5f})
-    Part(go, "Post", MeshShape::Cylinder(0.06f, height), Material(Hex("#555A66")), Vector3(x, height * 0.5f, 0));
-  return Finish(go);
+    Kit::Part(go, "Post", MeshShape::Cylinder(0.06f, height), Material(Kit::Hex("#555A66")), Vector3(x, height * 0.5f, 0));
+  return Kit::Finish(go);
 }
 
 void JumpBarParams(GameObject& go, engine::JsonReader& p) {
@@ -280,35 +194,35 @@ void JumpBarParams(GameObject& go, engine::JsonReader& p) {
 }
 
 GameObject* MakeHitCushion(Transform* parent) {
-  GameObject* go = Begin("HitCushion", parent);
+  GameObject* go = Kit::Begin("HitCushion", parent);
   go->AddComponent<HitCushion>();
   const Vector3 size(2.4f, 1.0f, 1.2f);
-  auto* c = AddBox(go, size, Vector3(0, 0.5f, 0));
+  auto* c = Kit::AddBox(go, size, Vector3(0, 0.5f, 0));
   c->SetBounciness(0.6f);
   c->SetFriction(0.3f);
-  AddMesh(go, MeshShape::Box(size), Material(Hex("#FF7AA8"), engine::MaterialPattern::Dots, Hex("#FFD1E1"), 3),
+  Kit::AddMesh(go, MeshShape::Box(size), Material(Kit::Hex("#FF7AA8"), engine::MaterialPattern::Dots, Kit::Hex("#FFD1E1"), 3),
           Vector3(0, 0.5f, 0));
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 // ------------------------------------------------------------------ pickups
 
 GameObject* MakeCoin(Transform* parent) {
-  GameObject* go = Begin("Coin", parent);
+  GameObject* go = Kit::Begin("Coin", parent);
   auto* coin = go->AddComponent<Coin>();
   auto* col = go->AddComponent<engine::SphereCollider>();
   col->SetRadius(0.45f);
   col->SetTrigger(true);
   GameObject* root = GameObject::Create("root", &go->GetTransform());
   coin->root.Reset(root);
-  Material gold(Hex("#FFC531"));
+  Material gold(Kit::Hex("#FFC531"));
   gold.unlit = false;
-  coin->modelCoin.Reset(Part(root, "modelCoin", MeshShape::Cylinder(0.32f, 0.07f), gold, Vector3(), Vector3(90, 0, 0)));
-  GameObject* key = Part(root, "modelKey", MeshShape::Box(Vector3(0.12f, 0.5f, 0.06f)), Material(Hex("#E8B923")), Vector3());
-  Part(key, "Bow", MeshShape::Torus(0.12f, 0.04f), Material(Hex("#E8B923")), Vector3(0, 0.3f, 0), Vector3(90, 0, 0));
+  coin->modelCoin.Reset(Kit::Part(root, "modelCoin", MeshShape::Cylinder(0.32f, 0.07f), gold, Vector3(), Vector3(90, 0, 0)));
+  GameObject* key = Kit::Part(root, "modelKey", MeshShape::Box(Vector3(0.12f, 0.5f, 0.06f)), Material(Kit::Hex("#E8B923")), Vector3());
+  Kit::Part(key, "Bow", MeshShape::Torus(0.12f, 0.04f), Material(Kit::Hex("#E8B923")), Vector3(0, 0.3f, 0), Vector3(90, 0, 0));
   key->SetActive(false);
   coin->modelKey.Reset(key);
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 void CoinParams(GameObject& go, engine::JsonReader& p) {
@@ -319,14 +233,14 @@ void CoinParams(GameObject& go, engine::JsonReader& p) {
 }
 
 GameObject* MakeCoinChest(Transform* parent) {
-  GameObject* go = Begin("CoinChest", parent);
+  GameObject* go = Kit::Begin("CoinChest", parent);
   go->AddComponent<CoinChest>();
-  AddBox(go, Vector3(1.4f, 1.2f, 1.0f), Vector3(0, 0.6f, 0), true);
-  AddMesh(go, MeshShape::Box(Vector3(1.2f, 0.7f, 0.8f)), Material(Hex("#9B5B2E")), Vector3(0, 0.35f, 0));
-  Part(go, "Lid", MeshShape::Cylinder(0.4f, 1.2f), Material(Hex("#B86E38")), Vector3(0, 0.7f, 0), Vector3(0, 0, 90));
-  Part(go, "Band", MeshShape::Box(Vector3(1.24f, 0.12f, 0.84f)), Material(Hex("#FFC531")), Vector3(0, 0.55f, 0));
-  Part(go, "Lock", MeshShape::Box(Vector3(0.2f, 0.24f, 0.06f)), Material(Hex("#FFC531")), Vector3(0, 0.6f, -0.42f));
-  return Finish(go);
+  Kit::AddBox(go, Vector3(1.4f, 1.2f, 1.0f), Vector3(0, 0.6f, 0), true);
+  Kit::AddMesh(go, MeshShape::Box(Vector3(1.2f, 0.7f, 0.8f)), Material(Kit::Hex("#9B5B2E")), Vector3(0, 0.35f, 0));
+  Kit::Part(go, "Lid", MeshShape::Cylinder(0.4f, 1.2f), Material(Kit::Hex("#B86E38")), Vector3(0, 0.7f, 0), Vector3(0, 0, 90));
+  Kit::Part(go, "Band", MeshShape::Box(Vector3(1.24f, 0.12f, 0.84f)), Material(Kit::Hex("#FFC531")), Vector3(0, 0.55f, 0));
+  Kit::Part(go, "Lock", MeshShape::Box(Vector3(0.2f, 0.24f, 0.06f)), Material(Kit::Hex("#FFC531")), Vector3(0, 0.6f, -0.42f));
+  return Kit::Finish(go);
 }
 
 void CoinChestParams(GameObject& go, engine::JsonReader& p) {
@@ -334,54 +248,36 @@ void CoinChestParams(GameObject& go, engine::JsonReader& p) {
 }
 
 GameObject* MakeCaveCrystal(Transform* parent) {
-  GameObject* go = Begin("CaveCrystal", parent);
+  GameObject* go = Kit::Begin("CaveCrystal", parent);
   auto* crystal = go->AddComponent<CaveCrystal>();
   auto* col = go->AddComponent<engine::SphereCollider>();
   col->SetRadius(0.7f);
   col->SetCenter(Vector3(0, 0.8f, 0));
   col->SetTrigger(true);
   GameObject* model = GameObject::Create("model", &go->GetTransform());
-  Material ice(Hex("#7FE7FF"));
+  Material ice(Kit::Hex("#7FE7FF"));
   ice.color.a = 0.85f;
-  Part(model, "Shard", MeshShape::Cone(0.35f, 1.6f), ice, Vector3(0, 0.8f, 0));
-  Part(model, "Shard", MeshShape::Cone(0.22f, 1.0f), ice, Vector3(0.3f, 0.5f, 0.1f), Vector3(0, 0, -20));
-  Part(model, "Shard", MeshShape::Cone(0.2f, 0.9f), ice, Vector3(-0.28f, 0.45f, -0.1f), Vector3(0, 0, 22));
+  Kit::Part(model, "Shard", MeshShape::Cone(0.35f, 1.6f), ice, Vector3(0, 0.8f, 0));
+  Kit::Part(model, "Shard", MeshShape::Cone(0.22f, 1.0f), ice, Vector3(0.3f, 0.5f, 0.1f), Vector3(0, 0, -20));
+  Kit::Part(model, "Shard", MeshShape::Cone(0.2f, 0.9f), ice, Vector3(-0.28f, 0.45f, -0.1f), Vector3(0, 0, 22));
   crystal->model.Reset(model);
   crystal->mr.Reset(model->GetComponentInChildren<MeshRenderer>(true));
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 void CaveCrystalParams(GameObject& go, engine::JsonReader& p) {
   if (auto* crystal = go.GetComponent<CaveCrystal>()) p.Read("disableColliders", crystal->disableColliders);
 }
 
-// A basin with its water, the edge the finished stack may jump from, and the water effect holder.
-GameObject* MakePool(Transform* parent) {
-  GameObject* go = Begin("Pool", parent);
-  auto* pool = go->AddComponent<Pool>();
-  AddMesh(go, MeshShape::Box(Vector3(5, 0.5f, 6)), Material(Hex("#E8EEF2")), Vector3(0, 0.25f, 0));
-  Material water(Hex("#3FB8E8"));
-  water.color.a = 0.8f;
-  Part(go, "Water", MeshShape::Box(Vector3(4.4f, 0.1f, 5.4f)), water, Vector3(0, 0.45f, 0));
-  GameObject* edge = GameObject::Create("onEdgeLocator", &go->GetTransform());
-  edge->GetTransform().SetLocalPosition(Vector3(-2.5f, 0.5f, 0));
-  pool->onEdgeLocator = &edge->GetTransform();
-  GameObject* fx = GameObject::Create("waterFXRoot", &go->GetTransform());
-  fx->GetTransform().SetLocalPosition(Vector3(0, 0.5f, 0));
-  fx->SetActive(false);
-  pool->waterFXRoot.Reset(fx);
-  return Finish(go);
-}
-
 // ------------------------------------------------------------------ markers and triggers
 
 GameObject* MakeIndicatorLine(Transform* parent) {
-  GameObject* go = Begin("IndicatorLine", parent);
+  GameObject* go = Kit::Begin("IndicatorLine", parent);
   go->AddComponent<IndicatorLine>();
   Material white(Color(1, 1, 1, 0.9f));
   white.unlit = true;
-  AddMesh(go, MeshShape::Plane(2.4f, 0.14f), white, Vector3(0, 0.025f, 0));
-  return Finish(go);
+  Kit::AddMesh(go, MeshShape::Plane(2.4f, 0.14f), white, Vector3(0, 0.025f, 0));
+  return Kit::Finish(go);
 }
 
 void IndicatorLineParams(GameObject& go, engine::JsonReader& p) {
@@ -395,10 +291,10 @@ void IndicatorLineParams(GameObject& go, engine::JsonReader& p) {
 }
 
 GameObject* MakeVideoAdsTrigger(Transform* parent) {
-  GameObject* go = Begin("VideoAdsTrigger", parent);
+  GameObject* go = Kit::Begin("VideoAdsTrigger", parent);
   go->AddComponent<VideoAdsTrigger>();
-  AddBox(go, Vector3(10, 12, 1), Vector3(0, 6, 0), true);
-  return Finish(go);
+  Kit::AddBox(go, Vector3(10, 12, 1), Vector3(0, 6, 0), true);
+  return Kit::Finish(go);
 }
 
 void VideoAdsTriggerParams(GameObject& go, engine::JsonReader& p) {
@@ -413,55 +309,55 @@ void VideoAdsTriggerParams(GameObject& go, engine::JsonReader& p) {
 // ------------------------------------------------------------------ decorations
 
 GameObject* MakeTree(Transform* parent) {
-  GameObject* go = Begin("Tree", parent);
-  AddMesh(go, MeshShape::Sphere(1.1f), Material(Hex("#3FA34D")), Vector3(0, 2.5f, 0));
-  Part(go, "Trunk", MeshShape::Cylinder(0.2f, 1.8f), Material(Hex("#7A4E2D")), Vector3(0, 0.9f, 0));
-  Decorate(go, {{"autumn", Hex("#E0872B")}, {"snow", Hex("#F4F8FF")}, {"blossom", Hex("#FFB7D5")}});
-  return Finish(go);
+  GameObject* go = Kit::Begin("Tree", parent);
+  Kit::AddMesh(go, MeshShape::Sphere(1.1f), Material(Kit::Hex("#3FA34D")), Vector3(0, 2.5f, 0));
+  Kit::Part(go, "Trunk", MeshShape::Cylinder(0.2f, 1.8f), Material(Kit::Hex("#7A4E2D")), Vector3(0, 0.9f, 0));
+  Decorate(go, {{"autumn", Kit::Hex("#E0872B")}, {"snow", Kit::Hex("#F4F8FF")}, {"blossom", Kit::Hex("#FFB7D5")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakePineTree(Transform* parent) {
-  GameObject* go = Begin("PineTree", parent);
-  AddMesh(go, MeshShape::Cone(1.0f, 2.6f), Material(Hex("#2E7D4F")), Vector3(0, 2.2f, 0));
-  Part(go, "Trunk", MeshShape::Cylinder(0.16f, 1.0f), Material(Hex("#6B4226")), Vector3(0, 0.5f, 0));
-  Decorate(go, {{"snow", Hex("#E8F1FA")}});
-  return Finish(go);
+  GameObject* go = Kit::Begin("PineTree", parent);
+  Kit::AddMesh(go, MeshShape::Cone(1.0f, 2.6f), Material(Kit::Hex("#2E7D4F")), Vector3(0, 2.2f, 0));
+  Kit::Part(go, "Trunk", MeshShape::Cylinder(0.16f, 1.0f), Material(Kit::Hex("#6B4226")), Vector3(0, 0.5f, 0));
+  Decorate(go, {{"snow", Kit::Hex("#E8F1FA")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakeBush(Transform* parent) {
-  GameObject* go = Begin("Bush", parent);
-  AddMesh(go, MeshShape::Sphere(0.6f), Material(Hex("#4CAF50")), Vector3(0, 0.45f, 0));
-  Part(go, "Side", MeshShape::Sphere(0.42f), Material(Hex("#43A047")), Vector3(0.5f, 0.32f, 0.1f));
-  Decorate(go, {{"snow", Hex("#F4F8FF")}, {"dry", Hex("#A1887F")}});
-  return Finish(go);
+  GameObject* go = Kit::Begin("Bush", parent);
+  Kit::AddMesh(go, MeshShape::Sphere(0.6f), Material(Kit::Hex("#4CAF50")), Vector3(0, 0.45f, 0));
+  Kit::Part(go, "Side", MeshShape::Sphere(0.42f), Material(Kit::Hex("#43A047")), Vector3(0.5f, 0.32f, 0.1f));
+  Decorate(go, {{"snow", Kit::Hex("#F4F8FF")}, {"dry", Kit::Hex("#A1887F")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakeRock(Transform* parent) {
-  GameObject* go = Begin("Rock", parent);
-  AddMesh(go, MeshShape::Sphere(0.7f), Material(Hex("#9E9E9E")), Vector3(0, 0.3f, 0));
+  GameObject* go = Kit::Begin("Rock", parent);
+  Kit::AddMesh(go, MeshShape::Sphere(0.7f), Material(Kit::Hex("#9E9E9E")), Vector3(0, 0.3f, 0));
   go->GetComponent<MeshRenderer>()->rotation = Quaternion::Euler(10, 30, 0);
-  Decorate(go, {{"sand", Hex("#D7B57A")}, {"dark", Hex("#5D5D66")}});
-  return Finish(go);
+  Decorate(go, {{"sand", Kit::Hex("#D7B57A")}, {"dark", Kit::Hex("#5D5D66")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakeFence(Transform* parent) {
-  GameObject* go = Begin("Fence", parent);
-  Material wood(Hex("#C8A165"));
-  AddMesh(go, MeshShape::Box(Vector3(0.08f, 0.12f, 4.0f)), wood, Vector3(0, 0.75f, 0));
-  Part(go, "Rail", MeshShape::Box(Vector3(0.08f, 0.12f, 4.0f)), wood, Vector3(0, 0.4f, 0));
-  for (float z : {-1.9f, 0.0f, 1.9f}) Part(go, "Post", MeshShape::Box(Vector3(0.14f, 1.0f, 0.14f)), wood, Vector3(0, 0.5f, z));
-  Decorate(go, {{"white", Hex("#F5F5F0")}});
-  return Finish(go);
+  GameObject* go = Kit::Begin("Fence", parent);
+  Material wood(Kit::Hex("#C8A165"));
+  Kit::AddMesh(go, MeshShape::Box(Vector3(0.08f, 0.12f, 4.0f)), wood, Vector3(0, 0.75f, 0));
+  Kit::Part(go, "Rail", MeshShape::Box(Vector3(0.08f, 0.12f, 4.0f)), wood, Vector3(0, 0.4f, 0));
+  for (float z : {-1.9f, 0.0f, 1.9f}) Kit::Part(go, "Post", MeshShape::Box(Vector3(0.14f, 1.0f, 0.14f)), wood, Vector3(0, 0.5f, z));
+  Decorate(go, {{"white", Kit::Hex("#F5F5F0")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakeBuilding(Transform* parent) {
-  GameObject* go = Begin("Building", parent);
+  GameObject* go = Kit::Begin("Building", parent);
   const Vector3 size(4, 9, 4);
-  AddMesh(go, MeshShape::Box(size), Material(Hex("#8FA3BF"), engine::MaterialPattern::Checker, Hex("#C9D6E8"), 1.5f),
+  Kit::AddMesh(go, MeshShape::Box(size), Material(Kit::Hex("#8FA3BF"), engine::MaterialPattern::Checker, Kit::Hex("#C9D6E8"), 1.5f),
           Vector3(0, size.y * 0.5f, 0));
-  Part(go, "Roof", MeshShape::Box(Vector3(4.2f, 0.3f, 4.2f)), Material(Hex("#5E6B7D")), Vector3(0, size.y + 0.15f, 0));
-  Decorate(go, {{"brick", Hex("#B5654A")}, {"sand", Hex("#D9C7A3")}, {"night", Hex("#4A5670")}});
-  return Finish(go);
+  Kit::Part(go, "Roof", MeshShape::Box(Vector3(4.2f, 0.3f, 4.2f)), Material(Kit::Hex("#5E6B7D")), Vector3(0, size.y + 0.15f, 0));
+  Decorate(go, {{"brick", Kit::Hex("#B5654A")}, {"sand", Kit::Hex("#D9C7A3")}, {"night", Kit::Hex("#4A5670")}});
+  return Kit::Finish(go);
 }
 
 void BuildingParams(GameObject& go, engine::JsonReader& p) {
@@ -480,59 +376,59 @@ void BuildingParams(GameObject& go, engine::JsonReader& p) {
 }
 
 GameObject* MakeBarn(Transform* parent) {
-  GameObject* go = Begin("Barn", parent);
-  AddMesh(go, MeshShape::Box(Vector3(4, 3, 5)), Material(Hex("#C0392B")), Vector3(0, 1.5f, 0));
-  Part(go, "Roof", MeshShape::Cylinder(2.2f, 5.2f), Material(Hex("#6D3B2A")), Vector3(0, 3.0f, 0), Vector3(90, 0, 0));
-  Part(go, "Door", MeshShape::Box(Vector3(0.05f, 2.0f, 1.8f)), Material(Hex("#F5F5F0")), Vector3(2.01f, 1.0f, 0));
-  Decorate(go, {{"faded", Hex("#A8665A")}});
-  return Finish(go);
+  GameObject* go = Kit::Begin("Barn", parent);
+  Kit::AddMesh(go, MeshShape::Box(Vector3(4, 3, 5)), Material(Kit::Hex("#C0392B")), Vector3(0, 1.5f, 0));
+  Kit::Part(go, "Roof", MeshShape::Cylinder(2.2f, 5.2f), Material(Kit::Hex("#6D3B2A")), Vector3(0, 3.0f, 0), Vector3(90, 0, 0));
+  Kit::Part(go, "Door", MeshShape::Box(Vector3(0.05f, 2.0f, 1.8f)), Material(Kit::Hex("#F5F5F0")), Vector3(2.01f, 1.0f, 0));
+  Decorate(go, {{"faded", Kit::Hex("#A8665A")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakeHayBale(Transform* parent) {
-  GameObject* go = Begin("HayBale", parent);
-  AddMesh(go, MeshShape::Cylinder(0.6f, 1.1f), Material(Hex("#E6C35C"), engine::MaterialPattern::Stripes, Hex("#D4AE45"), 8),
+  GameObject* go = Kit::Begin("HayBale", parent);
+  Kit::AddMesh(go, MeshShape::Cylinder(0.6f, 1.1f), Material(Kit::Hex("#E6C35C"), engine::MaterialPattern::Stripes, Kit::Hex("#D4AE45"), 8),
           Vector3(0, 0.6f, 0), Quaternion::Euler(0, 0, 90));
   Decorate(go, {});
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 GameObject* MakeSnowman(Transform* parent) {
-  GameObject* go = Begin("Snowman", parent);
-  Material snow(Hex("#FBFDFF"));
-  AddMesh(go, MeshShape::Sphere(0.6f), snow, Vector3(0, 0.55f, 0));
-  Part(go, "Middle", MeshShape::Sphere(0.42f), snow, Vector3(0, 1.35f, 0));
-  Part(go, "Head", MeshShape::Sphere(0.3f), snow, Vector3(0, 1.95f, 0));
-  Part(go, "Nose", MeshShape::Cone(0.06f, 0.3f), Material(Hex("#FF7F27")), Vector3(0, 1.95f, -0.35f), Vector3(-90, 0, 0));
-  Part(go, "Hat", MeshShape::Cylinder(0.22f, 0.35f), Material(Hex("#222222")), Vector3(0, 2.35f, 0));
+  GameObject* go = Kit::Begin("Snowman", parent);
+  Material snow(Kit::Hex("#FBFDFF"));
+  Kit::AddMesh(go, MeshShape::Sphere(0.6f), snow, Vector3(0, 0.55f, 0));
+  Kit::Part(go, "Middle", MeshShape::Sphere(0.42f), snow, Vector3(0, 1.35f, 0));
+  Kit::Part(go, "Head", MeshShape::Sphere(0.3f), snow, Vector3(0, 1.95f, 0));
+  Kit::Part(go, "Nose", MeshShape::Cone(0.06f, 0.3f), Material(Kit::Hex("#FF7F27")), Vector3(0, 1.95f, -0.35f), Vector3(-90, 0, 0));
+  Kit::Part(go, "Hat", MeshShape::Cylinder(0.22f, 0.35f), Material(Kit::Hex("#222222")), Vector3(0, 2.35f, 0));
   Decorate(go, {});
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 GameObject* MakeCactus(Transform* parent) {
-  GameObject* go = Begin("Cactus", parent);
-  Material green(Hex("#4F9A4A"));
-  AddMesh(go, MeshShape::Capsule(0.3f, 2.6f), green, Vector3(0, 1.3f, 0));
-  Part(go, "ArmL", MeshShape::Capsule(0.18f, 1.0f), green, Vector3(-0.45f, 1.5f, 0));
-  Part(go, "ArmR", MeshShape::Capsule(0.18f, 0.8f), green, Vector3(0.45f, 1.9f, 0));
-  Decorate(go, {{"bloom", Hex("#6DB65B")}});
-  return Finish(go);
+  GameObject* go = Kit::Begin("Cactus", parent);
+  Material green(Kit::Hex("#4F9A4A"));
+  Kit::AddMesh(go, MeshShape::Capsule(0.3f, 2.6f), green, Vector3(0, 1.3f, 0));
+  Kit::Part(go, "ArmL", MeshShape::Capsule(0.18f, 1.0f), green, Vector3(-0.45f, 1.5f, 0));
+  Kit::Part(go, "ArmR", MeshShape::Capsule(0.18f, 0.8f), green, Vector3(0.45f, 1.9f, 0));
+  Decorate(go, {{"bloom", Kit::Hex("#6DB65B")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakeBleachers(Transform* parent) {
-  GameObject* go = Begin("Bleachers", parent);
-  AddMesh(go, MeshShape::Box(Vector3(1.0f, 0.5f, 8)), Material(Hex("#3D5A98")), Vector3(0, 0.25f, 0));
-  Part(go, "Row2", MeshShape::Box(Vector3(1.0f, 1.0f, 8)), Material(Hex("#D64545")), Vector3(-1.0f, 0.5f, 0));
-  Part(go, "Row3", MeshShape::Box(Vector3(1.0f, 1.5f, 8)), Material(Hex("#3D5A98")), Vector3(-2.0f, 0.75f, 0));
-  Decorate(go, {{"school", Hex("#2E7D32")}});
-  return Finish(go);
+  GameObject* go = Kit::Begin("Bleachers", parent);
+  Kit::AddMesh(go, MeshShape::Box(Vector3(1.0f, 0.5f, 8)), Material(Kit::Hex("#3D5A98")), Vector3(0, 0.25f, 0));
+  Kit::Part(go, "Row2", MeshShape::Box(Vector3(1.0f, 1.0f, 8)), Material(Kit::Hex("#D64545")), Vector3(-1.0f, 0.5f, 0));
+  Kit::Part(go, "Row3", MeshShape::Box(Vector3(1.0f, 1.5f, 8)), Material(Kit::Hex("#3D5A98")), Vector3(-2.0f, 0.75f, 0));
+  Decorate(go, {{"school", Kit::Hex("#2E7D32")}});
+  return Kit::Finish(go);
 }
 
 GameObject* MakeStreetLamp(Transform* parent) {
-  GameObject* go = Begin("StreetLamp", parent);
-  AddMesh(go, MeshShape::Sphere(0.25f), Emissive(Hex("#FFF3B0")), Vector3(0, 3.6f, 0));
-  Part(go, "Pole", MeshShape::Cylinder(0.07f, 3.5f), Material(Hex("#3A3F47")), Vector3(0, 1.75f, 0));
+  GameObject* go = Kit::Begin("StreetLamp", parent);
+  Kit::AddMesh(go, MeshShape::Sphere(0.25f), Kit::Emissive(Kit::Hex("#FFF3B0")), Vector3(0, 3.6f, 0));
+  Kit::Part(go, "Pole", MeshShape::Cylinder(0.07f, 3.5f), Material(Kit::Hex("#3A3F47")), Vector3(0, 1.75f, 0));
   Decorate(go, {});
-  return Finish(go);
+  return Kit::Finish(go);
 }
 
 void DecorationColorParams(GameObject& go, engine::JsonReader& p) { ColorParam(go, p); }
@@ -540,39 +436,39 @@ void DecorationColorParams(GameObject& go, engine::JsonReader& p) { ColorParam(g
 // ------------------------------------------------------------------ effects
 
 GameObject* MakeStackFX(Transform* parent) {
-  return Effect("StackFX", parent, {Burst(36, 5.5f, 0.9f, 0.12f, Hex("#FFF07A"), 70)});
+  return Kit::Effect("StackFX", parent, {Kit::Burst(36, 5.5f, 0.9f, 0.12f, Kit::Hex("#FFF07A"), 70)});
 }
 
-GameObject* MakeCoinFX(Transform* parent) { return Effect("CoinFX", parent, {Burst(12, 3.5f, 0.5f, 0.09f, Hex("#FFC531"), 80)}); }
+GameObject* MakeCoinFX(Transform* parent) { return Kit::Effect("CoinFX", parent, {Kit::Burst(12, 3.5f, 0.5f, 0.09f, Kit::Hex("#FFC531"), 80)}); }
 
 GameObject* MakeCoinChestFX(Transform* parent) {
-  return Effect("CoinChestFX", parent, {Burst(40, 6.0f, 0.9f, 0.13f, Hex("#FFC531"), 50)});
+  return Kit::Effect("CoinChestFX", parent, {Kit::Burst(40, 6.0f, 0.9f, 0.13f, Kit::Hex("#FFC531"), 50)});
 }
 
 GameObject* MakeCaveCrystalFX(Transform* parent) {
-  engine::ParticleEmitter shards = Burst(24, 4.0f, 0.8f, 0.14f, Hex("#7FE7FF"), 90);
+  engine::ParticleEmitter shards = Kit::Burst(24, 4.0f, 0.8f, 0.14f, Kit::Hex("#7FE7FF"), 90);
   shards.gravityModifier = 1.0f;
   shards.shape = engine::ParticleEmitter::Shape::Sphere;
   shards.radius = 0.3f;
-  return Effect("CaveCrystalFX", parent, {shards});
+  return Kit::Effect("CaveCrystalFX", parent, {shards});
 }
 
 GameObject* MakeCosmeticFX(Transform* parent) {
-  return Effect("CosmeticFX", parent, {Burst(20, 2.5f, 0.7f, 0.08f, Hex("#FFFFFF"), 90)});
+  return Kit::Effect("CosmeticFX", parent, {Kit::Burst(20, 2.5f, 0.7f, 0.08f, Kit::Hex("#FFFFFF"), 90)});
 }
 
 GameObject* MakeDustFX(Transform* parent, const char* name) {
-  engine::ParticleEmitter dust = Burst(10, 1.6f, 0.6f, 0.25f, Color(0.85f, 0.78f, 0.62f, 0.7f), 80);
+  engine::ParticleEmitter dust = Kit::Burst(10, 1.6f, 0.6f, 0.25f, Color(0.85f, 0.78f, 0.62f, 0.7f), 80);
   dust.gravityModifier = -0.05f;
-  return Effect(name, parent, {dust});
+  return Kit::Effect(name, parent, {dust});
 }
 
 // Fireworks from the foot of the stack: four bursts one second apart, each a shell of sparks.
 GameObject* MakeWinFX(Transform* parent) {
   std::vector<engine::ParticleEmitter> emitters;
-  const Color colors[] = {Hex("#FF5E7E"), Hex("#FFD23F"), Hex("#3BCEAC"), Hex("#5E8BFF")};
+  const Color colors[] = {Kit::Hex("#FF5E7E"), Kit::Hex("#FFD23F"), Kit::Hex("#3BCEAC"), Kit::Hex("#5E8BFF")};
   for (int i = 0; i < 4; ++i) {
-    engine::ParticleEmitter e = Burst(60, 9.0f, 1.4f, 0.14f, colors[i], 35);
+    engine::ParticleEmitter e = Kit::Burst(60, 9.0f, 1.4f, 0.14f, colors[i], 35);
     e.startDelay = 0.1f;
     e.duration = 4.0f;
     e.bursts = {engine::ParticleBurst{static_cast<float>(i), 60, 1, 0.1f}};
@@ -581,60 +477,59 @@ GameObject* MakeWinFX(Transform* parent) {
     e.drag = 0.8f;
     emitters.push_back(e);
   }
-  return Effect("WinFX", parent, emitters);
-}
-
-void RegisterParamsFor() {
-  LevelMapLoader::RegisterParams("Ground", [](GameObject& go, engine::JsonReader& p) { SizedBoxParams(go, p, true); });
-  LevelMapLoader::RegisterParams("FakeGroundEdge",
-                                 [](GameObject& go, engine::JsonReader& p) { SizedBoxParams(go, p, false); });
-  LevelMapLoader::RegisterParams("FakeGroundPlatform",
-                                 [](GameObject& go, engine::JsonReader& p) { SizedBoxParams(go, p, false); });
-  LevelMapLoader::RegisterParams("HitCushion", [](GameObject& go, engine::JsonReader& p) { SizedBoxParams(go, p, false); });
-  LevelMapLoader::RegisterParams("Hoop", HoopParams);
-  LevelMapLoader::RegisterParams("JumpBar", JumpBarParams);
-  LevelMapLoader::RegisterParams("Coin", CoinParams);
-  LevelMapLoader::RegisterParams("CoinChest", CoinChestParams);
-  LevelMapLoader::RegisterParams("CaveCrystal", CaveCrystalParams);
-  LevelMapLoader::RegisterParams("IndicatorLine", IndicatorLineParams);
-  LevelMapLoader::RegisterParams("VideoAdsTrigger", VideoAdsTriggerParams);
-  LevelMapLoader::RegisterParams("Building", BuildingParams);
-  for (const char* deco : {"Tree", "PineTree", "Bush", "Rock", "Fence", "Barn", "HayBale", "Snowman", "Cactus",
-                           "Bleachers", "StreetLamp"})
-    LevelMapLoader::RegisterParams(deco, DecorationColorParams);
+  return Kit::Effect("WinFX", parent, emitters);
 }
 
 }  // namespace
 
 void RegisterLevelTemplates() {
   using engine::Templates;
+  using Fn = LevelMapLoader::ParamFn;
+  auto Add = [](const char* type, LevelMapLoader::Factory make, Fn params = nullptr) {
+    LevelMapLoader::RegisterTemplate(type, std::move(make), std::move(params));
+  };
+  const Fn sizedOnGround = [](GameObject& go, engine::JsonReader& p) { SizedBoxParams(go, p, false); };
+
   Templates::Register("LevelRoot", MakeLevelRoot);
   Templates::Register("StackLocator", MakeStackLocator);
-  Templates::Register("Ground", MakeGround);
-  Templates::Register("FakeGroundEdge", MakeFakeGroundEdge);
-  Templates::Register("FakeGroundPlatform", MakeFakeGroundPlatform);
-  Templates::Register("Trampoline", MakeTrampoline);
-  Templates::Register("Hoop", MakeHoop);
-  Templates::Register("JumpBar", MakeJumpBar);
-  Templates::Register("HitCushion", MakeHitCushion);
-  Templates::Register("Coin", MakeCoin);
-  Templates::Register("CoinChest", MakeCoinChest);
-  Templates::Register("CaveCrystal", MakeCaveCrystal);
-  Templates::Register("Pool", MakePool);
-  Templates::Register("IndicatorLine", MakeIndicatorLine);
-  Templates::Register("VideoAdsTrigger", MakeVideoAdsTrigger);
-  Templates::Register("Tree", MakeTree);
-  Templates::Register("PineTree", MakePineTree);
-  Templates::Register("Bush", MakeBush);
-  Templates::Register("Rock", MakeRock);
-  Templates::Register("Fence", MakeFence);
-  Templates::Register("Building", MakeBuilding);
-  Templates::Register("Barn", MakeBarn);
-  Templates::Register("HayBale", MakeHayBale);
-  Templates::Register("Snowman", MakeSnowman);
-  Templates::Register("Cactus", MakeCactus);
-  Templates::Register("Bleachers", MakeBleachers);
-  Templates::Register("StreetLamp", MakeStreetLamp);
+  Add("Ground", MakeGround, [](GameObject& go, engine::JsonReader& p) { SizedBoxParams(go, p, true); });
+  Add("FakeGroundEdge", MakeFakeGroundEdge, sizedOnGround);
+  Add("FakeGroundPlatform", MakeFakeGroundPlatform, sizedOnGround);
+  Add("HitCushion", MakeHitCushion, sizedOnGround);
+  Add("Hoop", MakeHoop, HoopParams);
+  Add("JumpBar", MakeJumpBar, JumpBarParams);
+  Add("IndicatorLine", MakeIndicatorLine, IndicatorLineParams);
+  Add("VideoAdsTrigger", MakeVideoAdsTrigger, VideoAdsTriggerParams);
+
+  // Track objects and the pool: each builds its own template.
+  Add("Trampoline", Trampoline::MakeTemplate);
+  Add("SwingBar", SwingBar::MakeTemplate, SwingBar::ReadParams);
+  Add("Cannon", Cannon::MakeTemplate, Cannon::ReadParams);
+  Add("Zipline", Zipline::MakeTemplate, Zipline::ReadParams);
+  Add("Slide", Slide::MakeTemplate, Slide::ReadParams);
+  Add("Pool", Pool::MakeTemplate, Pool::ReadParams);
+
+  // Pickups.
+  Add("Coin", MakeCoin, CoinParams);
+  Add("CoinChest", MakeCoinChest, CoinChestParams);
+  Add("CaveCrystal", MakeCaveCrystal, CaveCrystalParams);
+
+  // Scenery.
+  Add("Tree", MakeTree, DecorationColorParams);
+  Add("PineTree", MakePineTree, DecorationColorParams);
+  Add("Bush", MakeBush, DecorationColorParams);
+  Add("Rock", MakeRock, DecorationColorParams);
+  Add("Fence", MakeFence, DecorationColorParams);
+  Add("Building", MakeBuilding, BuildingParams);
+  Add("Barn", MakeBarn, DecorationColorParams);
+  Add("HayBale", MakeHayBale, DecorationColorParams);
+  Add("Snowman", MakeSnowman, DecorationColorParams);
+  Add("Cactus", MakeCactus, DecorationColorParams);
+  Add("Bleachers", MakeBleachers, DecorationColorParams);
+  Add("StreetLamp", MakeStreetLamp, DecorationColorParams);
+
+  // Effects.
+  Pool::RegisterWaterEffects();
   Templates::Register("StackFX", MakeStackFX);
   Templates::Register("WinFX", MakeWinFX);
   Templates::Register("CoinFX", MakeCoinFX);
@@ -643,7 +538,6 @@ void RegisterLevelTemplates() {
   Templates::Register("CosmeticFX", MakeCosmeticFX);
   Templates::Register("DustThumpFX", [](Transform* p) { return MakeDustFX(p, "DustThumpFX"); });
   Templates::Register("DustSlideFX", [](Transform* p) { return MakeDustFX(p, "DustSlideFX"); });
-  RegisterParamsFor();
 
   GameBook::mapHasPool = [](const Level& level) {
     const LevelMapLoader::MapData* d = LevelMapLoader::Data(level.map);

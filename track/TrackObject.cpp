@@ -1,7 +1,16 @@
 #include "track/TrackObject.h"
 
 #include "cheer/Cheerleader.h"
+#include "cheer/SoundController.h"
+#include "cheer/VibrateController.h"
+#include "corvane/Bodypart.h"
 #include "engine/core/Transform.h"
+
+namespace {
+void PlaySound(void (SoundController::*play)()) {
+  if (SoundController* s = SoundController::Current()) (s->*play)();
+}
+}  // namespace
 
 engine::Vector3 TrackObject::JumpIn() const { return GetTransform().TransformPoint(localJumpIn); }
 
@@ -9,4 +18,25 @@ void TrackObject::OnJumpIn(Cheerleader* cheer) { ThrowAway(cheer); }
 
 void TrackObject::ThrowAway(Cheerleader* cheer) {
   if (cheer) cheer->OnThrownAway(this);
+}
+
+void TrackObject::PlayLaunchFeedback() const { PlayTrampolineLaunch(); }
+
+void TrackObject::PlayTrampolineLaunch() {
+  VibrateController::VibrateThrowAway();
+  PlaySound(&SoundController::PlayTrampoline);
+}
+
+void TrackObject::PlaySwingOutLaunch() {
+  VibrateController::VibrateThrowAway();
+  PlaySound(&SoundController::PlaySwingOut);
+}
+
+void TrackObject::PlaySeparatedJumpIn() {
+  VibrateController::VibrateSeparatedJumpIn();
+  PlaySound(&SoundController::PlaySwingIn);
+}
+
+PartType TrackObject::TypeOf(const Corvane::Bodypart* bodypart) {
+  return bodypart ? PartNameUtils::Type(bodypart->partName) : PartType::None;
 }

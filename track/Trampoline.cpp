@@ -8,13 +8,38 @@
 #include "corvane/Doll.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+#include "track/TemplateKit.h"
 
-namespace {
-PartType TypeOf(const Corvane::Bodypart* part) {
-  return part ? PartNameUtils::Type(part->partName) : PartType::None;
+using engine::GameObject;
+using engine::Material;
+using engine::MeshShape;
+using engine::Vector3;
+using Kit = TemplateKit;
+
+// Stands on the ground line: the bed's top is 0.45 up, where a flip jump aimed at it arrives.
+GameObject* Trampoline::MakeTemplate(engine::Transform* parent) {
+  GameObject* go = Kit::Begin("Trampoline", parent);
+  auto* t = go->AddComponent<Trampoline>();
+  t->localJumpIn = Vector3(0, 0.45f, 0);
+  Kit::AddBox(go, Vector3(1.8f, 0.3f, 1.8f), Vector3(0, 0.3f, 0));
+  GameObject* model = GameObject::Create("model", &go->GetTransform());
+  t->model.Reset(model);
+  Kit::Part(model, "Bed", MeshShape::Cylinder(0.85f, 0.08f), Material(Kit::Hex("#2F4FD8")), Vector3(0, 0.42f, 0));
+  Kit::Part(model, "Rim", MeshShape::Torus(0.88f, 0.07f), Material(Kit::Hex("#F2F2F2")), Vector3(0, 0.45f, 0));
+  for (int i = 0; i < 4; ++i) {
+    const float x = (i & 1) ? 0.6f : -0.6f, z = (i & 2) ? 0.6f : -0.6f;
+    Kit::Part(go, "Leg", MeshShape::Cylinder(0.05f, 0.42f), Material(Kit::Hex("#555A66")), Vector3(x, 0.21f, z));
+  }
+  return Kit::Finish(go);
 }
-}  // namespace
+
+std::optional<FallHint> Trampoline::HintFor(PartType part, bool /*skipped*/) {
+  if (part != PartType::Head) return std::nullopt;
+  return FallHint{FallHint::Rule::AnyContact, "Don't hit your head!", HeadHintAlwaysUpToLevel, HeadHintLaterChance};
+}
 
 bool Trampoline::AllowJumpInFrom(const Corvane::Bodypart* bodypart) const {
   return TypeOf(bodypart) != PartType::Head;

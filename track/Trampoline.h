@@ -8,6 +8,7 @@
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 namespace Corvane {
 class Doll;
@@ -18,12 +19,20 @@ class Trampoline : public TrackObject {
   // The visual part the bounce moves and scales.
   engine::Ref<engine::GameObject> model;
 
+  // The fall hint for a head-first landing: always on the first levels, sometimes later.
+  static constexpr int HeadHintAlwaysUpToLevel = 10;
+  static constexpr float HeadHintLaterChance = 0.15f;
+
+  static engine::GameObject* MakeTemplate(engine::Transform* parent);
+
   void Awake() override;
 
   bool AllowJumpInFrom(const Corvane::Bodypart* bodypart) const override;
   bool SkipCollisionFrom(const Corvane::Bodypart* bodypart) const override;
   void OnBadJumpIn(Cheerleader* cheer) override;
   void BounceAnim();
+  std::optional<FallHint> FallHintFor(PartType part, bool skipped) const override { return HintFor(part, skipped); }
+  static std::optional<FallHint> HintFor(PartType part, bool skipped);
 
   // Upward speed 2.5 x |gravity.y|, the average forward speed, no sideways part.
   static engine::Vector3 KickVector(const engine::Vector3& averageVelocity, const engine::Vector3& gravity);

@@ -7,8 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
-#include "track/SwingBar.h"
-#include "track/Trampoline.h"
+#include "track/LevelObject.h"
 
 std::vector<StringResources::ContactRecord> FallResult::ContactRecords(const Cheerleader& cheer) {
   std::vector<StringResources::ContactRecord> out;
@@ -18,9 +17,8 @@ std::vector<StringResources::ContactRecord> FallResult::ContactRecords(const Che
     if (const CheerBodypart* part = h.bodypart.Get()) r.partType = PartNameUtils::Type(part->partName);
     const LevelObject* hit = h.hitObject.Get();
     r.hasHitObject = hit != nullptr;
-    r.hitTrampoline = dynamic_cast<const Trampoline*>(hit) != nullptr;
-    r.hitSwingBar = dynamic_cast<const SwingBar*>(hit) != nullptr;
     r.isSkipped = h.isSkipped;
+    if (hit) r.objectHint = hit->FallHintFor(r.partType, r.isSkipped);
     r.isCrash = h.isCrash;
     out.push_back(r);
   }

@@ -12,6 +12,8 @@
 #include "app/Application.h"
 #include "app/Bot.h"
 #include "app/InputFile.h"
+#include "app/LevelChecker.h"
+#include "app/SimLevelTools.h"
 #include "app/SimReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,7 +26,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 const char* kUsage =
     "usage: --data DIR [--levels N] [--runs N] [--max-seconds S] "
     "[--bot gold|silver|bronze|crash|idle] [--seed S] [--remote KEY=VALUE]... [--offline] "
-    "[--record FILE | --replay FILE] [--log error|warning|info]";
+    "[--record FILE | --replay FILE] [--log error|warning|info] "
+    "| [--start normal:N|bonus:N] [--sweep] [--timing] "
+    "(the last three on a fresh in-memory store; --data then optional)";
 
 struct Args {
   std::string data;
@@ -37,6 +41,8 @@ struct Args {
   bool offline = false;
   std::string record, replay;
   engine::LogLevel log = engine::LogLevel::Warning;
+  std::optional<LevelStart> start;
+  bool sweep = false, timing = false;
 };
 
 int Fail(const std::string& message) {
@@ -104,6 +110,13 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       else if (v == "warning") a.log = engine::LogLevel::Warning;
       else if (v == "info") a.log = engine::LogLevel::Message;
       else return "unknown log level '" + v + "' (error, warning or info)";
+    } else if (flag == "--start") {
+      std::string why = "'' given";
+      if (!value(v) || !(a.start = LevelStart::Parse(v, &why))) return "--start needs normal:N or bonus:N: " + why;
+    } else if (flag == "--sweep") {
+      a.sweep = true;
+    } else if (flag == "--timing") {
+      a.timing = true;
     } else if (flag == "--offline") {
       a.offline = true;
     } else if (flag == "--record") {
@@ -114,7 +127,10 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       return "unknown flag '" + flag + "'";
     }
   }
-  if (a.data.empty()) return "--data DIR is required";
+  const bool levelTool = a.start || a.sweep || a.timing;
+  if (a.data.empty() && !levelTool) return "--data DIR is required";
+  if (levelTool && !(a.record.empty() && a.replay.empty())) return "--start, --sweep and --timing play no input files";
+  if (a.start && a.sweep) return "--start and --sweep cannot be used together";
   if (!a.record.empty() && !a.replay.empty()) return "--record and --replay cannot be used together";
   return std::nullopt;
 }
@@ -122,12 +138,21 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--check-levels") return LevelChecker::Main(argc, argv, stdout);
   Args args;
   if (auto error = Parse(argc, argv, args)) {
     std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage);
     return 2;
   }
   engine::Log::SetEchoLevel(args.log);
+
+  if (args.start || args.sweep || args.timing) {
+    SimLevelTools::Options tools{{args.remote, args.offline, args.seed, args.start, engine::LocalDateTime::SystemNow()},
+                                 args.bot, args.levels, args.runs, args.maxSeconds};
+    if (args.timing) return SimLevelTools::Timing(tools, args.sweep || !args.start, stdout);
+    return args.sweep ? SimLevelTools::Sweep(tools, stdout) : SimLevelTools::Play(tools, stdout);
+  }
 
   InputFile replay;
   if (!args.replay.empty()) {

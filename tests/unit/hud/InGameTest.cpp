@@ -223,8 +223,7 @@ TEST_F(InGame, FallHintComesFromTheCheerleadersRealContacts) {
   auto records = FallResult::ContactRecords(*cheer);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_TRUE(records[0].hasHitObject);
-  EXPECT_TRUE(records[0].hitTrampoline);
-  EXPECT_FALSE(records[0].hitSwingBar);
+  EXPECT_EQ(records[0].objectHint, std::nullopt) << "the trampoline offers nothing for a foot";
   EXPECT_EQ(records[0].partType, PartType::Legs);
 
   Cheerleader::CollisionHistoryData crash;

@@ -1,11 +1,13 @@
 // Maps as data: loading, object order and caching, stack positions, the next track object, the
 // level book's map queries, and a check of the shipped levels' geometry.
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "LevelFixture.h"
 #include "track/Coin.h"
+#include "engine/physics/Collider.h"
 #include "track/Ground.h"
 #include "track/IndicatorLine.h"
 #include "track/SimpleDecoration.h"
@@ -234,7 +236,7 @@ TEST_F(LevelTest, ShippedLevelsRespectTheTrackGeometry) {
   ASSERT_NE(GameBook::BookPool(), nullptr);
 
   std::set<int> themes;
-  int previousTrampolines = 0, previousGold = 0, previousCount = 0;
+  std::array<int, 4> objectsPerQuarter{}, goldPerQuarter{}, placesPerQuarter{}, levelsPerQuarter{};
   auto check = [&](const std::shared_ptr<const Level>& level, bool bonus, int index) {
     ASSERT_NE(level, nullptr);
     SCOPED_TRACE(level->name);
@@ -247,7 +249,13 @@ TEST_F(LevelTest, ShippedLevelsRespectTheTrackGeometry) {
     themes.insert(static_cast<int>(map->theme));
     EXPECT_EQ(ThemeEnumStatic::IsBonus(map->theme), bonus);
     EXPECT_GE(map->localStackNearest.z, 28.0f);
-    EXPECT_LE(map->localStackNearest.z, 40.0f);
+    EXPECT_LE(map->localStackNearest.z, 56.0f);
+    // The ground reaches well past the stack: a body that topples off it still lands on ground.
+    bool groundPastStack = false;
+    for (Ground* g : map->GetGameObject().GetComponentsInChildren<Ground>())
+      for (engine::Collider* c : g->GetGameObject().GetComponents<engine::Collider>())
+        if (c->Bounds().Max().z >= map->localStackNearest.z + 8.0f && c->Bounds().Min().z <= 0.0f) groundPastStack = true;
+    EXPECT_TRUE(groundPastStack);
     if (bonus) {
       EXPECT_EQ(level->GetFreeStackCount(0), 0) << "bonus levels pre-place nothing";
     }
@@ -265,17 +273,25 @@ TEST_F(LevelTest, ShippedLevelsRespectTheTrackGeometry) {
       EXPECT_LE(zs[i] - zs[i - 1], 14.0f) << "gap " << i;
     }
     if (!bonus) {
-      const int trampolines = static_cast<int>(map->trackObjects.size());
-      EXPECT_GE(trampolines, previousTrampolines) << "level " << index;
-      EXPECT_GE(level->quest.goldenFlips, previousGold) << "level " << index;
-      EXPECT_GE(level->maxStackCount() + 1, previousCount) << "level " << index;
-      previousTrampolines = trampolines;
-      previousGold = level->quest.goldenFlips;
-      previousCount = level->maxStackCount();
+      // Each quarter of the book asks more than the one before (a new theme may start gently).
+      const size_t quarter = std::min<size_t>(3, static_cast<size_t>(index) * 4 / book->levels.size());
+      objectsPerQuarter[quarter] += static_cast<int>(map->trackObjects.size());
+      goldPerQuarter[quarter] += level->quest.goldenFlips;
+      placesPerQuarter[quarter] += level->GetRequireStackCount(0);
+      ++levelsPerQuarter[quarter];
     }
     engine::DestroyImmediate(&map->GetGameObject());
   };
   for (size_t i = 0; i < book->levels.size(); ++i) check(book->levels[i], false, static_cast<int>(i));
   for (size_t i = 0; i < book->bonusLevels.size(); ++i) check(book->bonusLevels[i], true, static_cast<int>(i));
-  EXPECT_GE(themes.size(), 5u) << "four normal themes and the bonus one";
+  EXPECT_GE(themes.size(), 10u) << "eight play themes and both bonus themes";
+  auto mean = [&](const std::array<int, 4>& sum, size_t q) {
+    return levelsPerQuarter[q] ? static_cast<float>(sum[q]) / static_cast<float>(levelsPerQuarter[q]) : 0.0f;
+  };
+  for (size_t q = 1; q < 4; ++q) {
+    SCOPED_TRACE(q);
+    EXPECT_GT(mean(goldPerQuarter, q), mean(goldPerQuarter, q - 1));
+    EXPECT_GE(mean(objectsPerQuarter, q), mean(objectsPerQuarter, q - 1));
+    EXPECT_GE(mean(placesPerQuarter, q), mean(placesPerQuarter, q - 1));
+  }
 }

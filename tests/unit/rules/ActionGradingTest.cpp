@@ -1,6 +1,8 @@
 #include <set>
 
 #include "RulesFixture.h"
+#include "track/SwingBar.h"
+#include "track/Trampoline.h"
 
 using Entry = ActionRewardConfig::FlipInstantEntry;
 using Action = ActionRewardConfig::FlipActionEntry;
@@ -24,13 +26,15 @@ std::vector<std::pair<int, int>> Ranges(const std::vector<Entry>& entries) {
 }
 
 using Contact = StringResources::ContactRecord;
+// Contacts as the fall screen records them: the hint comes from the object that was hit.
 Contact HeadOnTrampoline(PartName part = PartName::Head) {
-  return {PartNameUtils::Type(part), true, true, false, false, false};
+  const PartType type = PartNameUtils::Type(part);
+  return {type, true, Trampoline::HintFor(type, false), false, false};
 }
-Contact SkippedBySwing() { return {PartType::Legs, true, false, true, true, false}; }
-Contact StackCrash() { return {PartType::Legs, true, false, false, false, true}; }
-Contact GroundTouch() { return {PartType::Body, false, false, false, false, false}; }
-Contact TrampolineBounce() { return {PartType::Legs, true, true, false, false, false}; }
+Contact SkippedBySwing() { return {PartType::Legs, true, SwingBar::HintFor(PartType::Legs, true), false, false}; }
+Contact StackCrash() { return {PartType::Legs, true, std::nullopt, false, true}; }
+Contact GroundTouch() { return {PartType::Body, false, std::nullopt, false, false}; }
+Contact TrampolineBounce() { return {PartType::Legs, true, Trampoline::HintFor(PartType::Legs, false), false, false}; }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "RulesFixture.h"
+#include "track/SwingBar.h"
 
 namespace {
 
@@ -418,7 +419,7 @@ TEST_F(Progression, MissingConfigAssetIsNull) {
   EXPECT_EQ(StackResources::Instance(), nullptr);
   EXPECT_EQ(ContentManager::Instance(), nullptr);
   // Callers that need a value fall back to the defaults.
-  StringResources::ContactRecord swingSkip{PartType::Arms, true, false, true, true, false};
+  StringResources::ContactRecord swingSkip{PartType::Arms, true, SwingBar::HintFor(PartType::Arms, true), true, false};
   EXPECT_EQ(StringResources::GetSpecialExpresions({swingSkip}, 10, [] { return 0.99f; }),
             std::optional<std::string>("Grab swing with your hands"));
 }

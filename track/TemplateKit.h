@@ -1,0 +1,48 @@
+#pragma once
+// Building blocks for the object templates of a level map: objects built inactive and finished
+// active (so every component wakes with its parameters set), primitive meshes with their materials,
+// box colliders, colours and one-shot particle effects. Each map object's own source builds its
+// template from these and registers it with LevelMapLoader::RegisterTemplate.
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshShape.h"
+#include "engine/render/ParticleEffect.h"
+
+namespace engine {
+class BoxCollider;
+class GameObject;
+class MeshRenderer;
+class Transform;
+}  // namespace engine
+
+class TemplateKit {
+ public:
+  TemplateKit() = delete;
+
+  // An inactive object under `parent`; Finish activates it.
+  static engine::GameObject* Begin(const char* name, engine::Transform* parent);
+  static engine::GameObject* Finish(engine::GameObject* go);
+
+  static engine::MeshRenderer* AddMesh(engine::GameObject* go, const engine::MeshShape& shape,
+                                       const engine::Material& mat, const engine::Vector3& offset = {},
+                                       const engine::Quaternion& rotation = engine::Quaternion::Identity());
+  // A child object at a local position and Euler rotation carrying one mesh.
+  static engine::GameObject* Part(engine::GameObject* parent, const char* name, const engine::MeshShape& shape,
+                                  const engine::Material& mat, const engine::Vector3& localPosition,
+                                  const engine::Vector3& euler = {});
+  static engine::BoxCollider* AddBox(engine::GameObject* go, const engine::Vector3& size,
+                                     const engine::Vector3& center, bool trigger = false);
+
+  static engine::Material Emissive(engine::Color c);
+  // "#RRGGBB" or "#RRGGBBAA" (authored constants; black when malformed).
+  static engine::Color Hex(const char* hex);
+
+  // A one-shot burst of `count` particles.
+  static engine::ParticleEmitter Burst(int count, float speed, float life, float size, engine::Color color,
+                                       float spread = 60);
+  // An effect object that destroys itself when its emitters are done.
+  static engine::GameObject* Effect(const char* name, engine::Transform* parent,
+                                    std::vector<engine::ParticleEmitter> emitters);
+};
