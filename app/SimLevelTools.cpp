@@ -9,6 +9,7 @@
 
 #include "cheer/CheerRig.h"
 #include "cheer/Cheerleader.h"
+#include "cheer/UprightCue.h"
 #include "engine/core/Object.h"
 #include "game/CheerStatus.h"
 #include "game/GameBook.h"
@@ -108,6 +109,7 @@ SimLevelTools::Flight ReachLastFlight(SimSession& s, Bot& bot, const bool& finge
 struct Landing {
   SimLevelTools::Outcome outcome = SimLevelTools::Outcome::Undecided;
   int frames = 0;  // after take-off
+  bool cueReady = false;  // her upright cue at the moment of the release
 };
 
 // From take-off: the finger goes down (unless it is down) and comes up before frame `release`
@@ -117,7 +119,12 @@ Landing FlyFrom(SimSession& s, const SimLevelTools::Flight& flight, int release)
   if (!flight.fingerDownAtTakeOff) Bot::Apply({PlayerAction::Kind::FingerDown, 0, 540, 960, ""});
   Landing landing;
   for (int f = 0; f < kDecideFrames; ++f) {
-    if (f == release) Bot::Apply({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+    if (f == release) {
+      Bot::Apply({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+      const Cheerleader* c = runner.Get();
+      const UprightCue* cue = c ? c->GetGameObject().GetComponent<UprightCue>() : nullptr;
+      landing.cueReady = cue && cue->releaseWouldLand;
+    }
     s.Step(nullptr);
     landing.frames = f + 1;
     landing.outcome = OutcomeOf(runner.Get());
@@ -142,7 +149,7 @@ std::optional<std::vector<Landing>> Branches(int count, const std::function<Land
   std::vector<Child> running;
   bool ok = true;
   auto reap = [&](const Child& c) {
-    int words[2] = {0, 0};
+    int words[3] = {0, 0, 0};
     size_t got = 0;
     while (got < sizeof words) {
       const ssize_t n = read(c.fd, reinterpret_cast<char*>(words) + got, sizeof words - got);
@@ -156,7 +163,8 @@ std::optional<std::vector<Landing>> Branches(int count, const std::function<Land
       ok = false;
       return;
     }
-    landings[static_cast<size_t>(c.index)] = Landing{static_cast<SimLevelTools::Outcome>(words[0]), words[1]};
+    landings[static_cast<size_t>(c.index)] =
+        Landing{static_cast<SimLevelTools::Outcome>(words[0]), words[1], words[2] != 0};
   };
   std::fflush(nullptr);
   for (int i = 0; i < count && ok; ++i) {
@@ -179,7 +187,7 @@ std::optional<std::vector<Landing>> Branches(int count, const std::function<Land
     if (pid == 0) {
       close(fds[0]);
       const Landing l = branch(i);
-      const int words[2] = {static_cast<int>(l.outcome), l.frames};
+      const int words[3] = {static_cast<int>(l.outcome), l.frames, l.cueReady ? 1 : 0};
       const bool written = write(fds[1], words, sizeof words) == static_cast<ssize_t>(sizeof words);
       _exit(written ? 0 : 1);  // no destructors, no flushing of the parent's buffers
     }
@@ -208,6 +216,8 @@ nlohmann::ordered_json TimingLine(const LevelStart& level, const SimLevelTools::
   j["widest_ms"] = static_cast<int>(std::lround(widest * kMsPerFrame));
   j["release_frames"] = ranges;
   j["flight_frames"] = r.flightFrames;
+  j["pressed_at_take_off"] = r.pressedAtTakeOff;
+  j["cue"] = {{"right", r.cueRight}, {"wrong", r.cueWrong}, {"missed", r.cueMissed}};
   if (!r.error.empty()) j["error"] = r.error;
   return j;
 }
@@ -334,6 +344,7 @@ SimLevelTools::TimingResult SimLevelTools::MeasureLastFlight(const Options& opti
     return result;
   }
   result.flightFrames = held->front().frames;
+  result.pressedAtTakeOff = !flight.fingerDownAtTakeOff;
   // Release i + 1 frames after take-off in branch i.
   const auto landings = Branches(result.flightFrames, [&](int i) { return FlyFrom(s, flight, i + 1); });
   if (!landings) {
@@ -342,7 +353,10 @@ SimLevelTools::TimingResult SimLevelTools::MeasureLastFlight(const Options& opti
   }
   int windowStart = 0;  // first stacking release of the window in progress; 0 for none
   for (int release = 1; release <= result.flightFrames; ++release) {
-    const bool stacked = (*landings)[static_cast<size_t>(release - 1)].outcome == Outcome::Stacked;
+    const Landing& l = (*landings)[static_cast<size_t>(release - 1)];
+    const bool stacked = l.outcome == Outcome::Stacked;
+    if (l.cueReady) (stacked ? result.cueRight : result.cueWrong) += 1;
+    if (!l.cueReady && stacked) ++result.cueMissed;
     if (stacked && !windowStart) windowStart = release;
     if (!stacked && windowStart) {
       result.windows.emplace_back(windowStart, release - 1);
