@@ -47,7 +47,7 @@ TutorialUI* TutorialUI::Build(engine::Transform* parent) {
   engine::GameObject& go = rt->GetGameObject();
   auto* ui = go.AddComponent<TutorialUI>();
   ui->flipRequireOn.Reset(Prompt(&go.GetTransform(), "FlipRequireOn", "HOLD TO FLIP", -420));
-  ui->flipRequireOff.Reset(Prompt(&go.GetTransform(), "FlipRequireOff", "LET GO TO LAND", -420));
+  ui->flipRequireOff.Reset(Prompt(&go.GetTransform(), "FlipRequireOff", "RELEASE TO LAND", -420));
   engine::RectTransform* taps = engine::RectTransform::Create("Taps", &go.GetTransform());
   ui->tapsRoot.Reset(&taps->GetGameObject());
   ui->tapEntries.emplace_back(Prompt(&taps->GetTransform(), "TapEntry", "TAP!", -200));
