@@ -44,6 +44,7 @@
 #include "ui/AskNotiPopup.h"
 #include "ui/CoinCorner.h"
 #include "ui/DailyCoinPopup.h"
+#include "ui/FallResult.h"
 #include "ui/GameUI.h"
 #include "ui/GameWonBonusUI.h"
 #include "ui/GameWonUI.h"
@@ -298,6 +299,9 @@ void GameController::CrashFollowUp(engine::Ref<Cheerleader> cheer, int levelInde
   }
   SkipPopup* popup = nullptr;
   bool opening = false;
+  // The crash hint gives way to the offer: it would stand out around the popup's card.
+  if (GameUI* ui = GameUI::Current())
+    if (FallResult* hint = ui->fallResult.Get()) hint->Hide();
   if (Corvane::PopupManager* popups = Popups()) popup = popups->ShowPopup<SkipPopup>(opening);
   if (!popup || !opening) {
     engine::Log::Message(head + " > 1 -> ShowInterstitial name = fail");

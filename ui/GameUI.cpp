@@ -12,6 +12,7 @@
 #include "ui/GameMain.h"
 #include "ui/GamePreplay.h"
 #include "ui/KeyCorner.h"
+#include "game/CheerStatus.h"
 #include "ui/ObjectiveBar.h"
 #include "ui/StackResult.h"
 
@@ -78,7 +79,8 @@ void GameUI::OnCheerBegin(Cheerleader* /*cheer*/) {
 }
 
 void GameUI::OnCheerFlipping(Cheerleader* cheer) {
-  if (!cheer) return;
+  // A crashed body still tumbles: its turns are no flips and light no medals.
+  if (!cheer || cheer->hasCrashed || CheerStatus::IsFallen(cheer)) return;
   ++flipsAnnounced_;
   const int flips = cheer->flips();
   ActionRewardConfig::FlipAnnouncement a;

@@ -20,7 +20,7 @@
 #include "services/AnalyticsCore.h"
 #include "services/PublishingConfig.h"
 #include "services/QuillManager.h"
-#include "ui/DailyCoinPopup.h"
+#include "ui/CoinFlyUI.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
@@ -46,7 +46,7 @@ std::string GameWonBonusUI::MedalWord(MedalType medal) {
 
 float GameWonBonusUI::RewardSequenceSeconds(int reward, int dailyAdd) {
   float t = 0.2f;
-  if (reward > 0) t += 0.2f + DailyCoinPopup::FlightSeconds;
+  if (reward > 0) t += 0.2f + CoinFlyUI::MaxSeconds;
   if (dailyAdd > 0) t += 0.2f + 0.25f;
   return t + 0.35f;
 }
@@ -98,7 +98,7 @@ void GameWonBonusUI::OnShown() {
         .AppendCallback([] {
           if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
         })
-        .Append(ScreenSteps::CoinFlight(this,
+        .Append(ScreenSteps::CoinFlight(coinAddFX, ScreenSteps::CounterOf(coinCorner),
                        [self, reward] {
                          if (GameWonBonusUI* w = self.Get())
                            if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(reward);
@@ -147,7 +147,7 @@ void GameWonBonusUI::OnAdsPressed() {
         engine::Tweens::Sequence()
             .SetId(engine::TweenId(w, "anim"))
             .SetLink(w)
-            .Append(ScreenSteps::CoinFlight(w,
+            .Append(ScreenSteps::CoinFlight(w->coinAddFX, ScreenSteps::CounterOf(w->coinCorner),
                            [self, extra] {
                              if (GameWonBonusUI* x = self.Get())
                                if (Corvane::CoinCorner* c = x->coinCorner.Get()) c->ShiftCoin(extra);

@@ -21,7 +21,7 @@
 #include "services/QuillManager.h"
 #include "ui/CoinCorner.h"
 #include "ui/ScreenSteps.h"
-#include "ui/DailyCoinPopup.h"
+#include "ui/CoinFlyUI.h"
 #include "ui/Pulser.h"
 #include "ui/WinMedalAward.h"
 
@@ -53,7 +53,7 @@ float GameWonUI::RewardSequenceSeconds(int unlockedCount, bool bonusBarMoves, in
   const float medals = medalsAboveNone > 0 ? 0.2f : 0.0f;  // runs together with the bar
   t += std::max(bar, medals);
   if (medalsAboveNone > 0) t += 0.1f;
-  if (reward > 0) t += DailyCoinPopup::FlightSeconds;  // the coin flight (the text pop runs with it)
+  if (reward > 0) t += CoinFlyUI::MaxSeconds;  // the coin flight (the text pop runs with it)
   if (dailyAdd > 0) {
     t += 0.22f + 0.2f;
   } else if (reward > 0) {
@@ -174,7 +174,7 @@ void GameWonUI::OnShowing() {
       if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
     });
     const int reward = coinAdd_;
-    seq.Append(ScreenSteps::CoinFlight(this, [self, reward] {
+    seq.Append(ScreenSteps::CoinFlight(coinAddFX, ScreenSteps::CounterOf(coinCorner), [self, reward] {
       if (GameWonUI* w = self.Get())
         if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(reward);
     }));
@@ -274,7 +274,7 @@ void GameWonUI::OnAdsWatched() {
   engine::Tweens::Sequence()
       .SetId(engine::TweenId(this, "anim"))
       .SetLink(this)
-      .Append(ScreenSteps::CoinFlight(this, [self, extra] {
+      .Append(ScreenSteps::CoinFlight(coinAddFX, ScreenSteps::CounterOf(coinCorner), [self, extra] {
         if (GameWonUI* w = self.Get())
           if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(extra);
       }))

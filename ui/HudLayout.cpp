@@ -235,8 +235,8 @@ GameMain* BuildMain(Transform* screen) {
   main->content.Reset(&content->GetGameObject());
   engine::Text* zone = UIKit::Title("Zone", T(content), "", 50, UIKit::Top, {0, -120}, {500, 70}, UIKit::Sun(), 5);
   main->zoneText.Reset(UIKit::Setter(zone, "ZONE {0}"));
-  engine::Text* bonus = UIKit::Title("BonusZone", T(content), "BONUS LEVEL", 96, UIKit::Top, {0, -190}, {800, 130},
-                                     UIKit::Sun(), 8);
+  engine::Text* bonus = UIKit::Title("BonusZone", T(content), "BONUS LEVEL", 64, UIKit::Top, {0, -190}, {500, 100},
+                                     UIKit::Sun(), 7);
   bonus->GetGameObject().SetActive(false);
   main->bonusZoneText.Reset(&bonus->GetGameObject());
   main->levelBar.Reset(BuildLevelBar(T(content)));
@@ -310,7 +310,8 @@ StackResult* BuildStackResult(Transform* screen) {
 FallResult* BuildFallResult(Transform* screen) {
   engine::RectTransform* root = UIKit::Fill("FallResult", screen, 0, false);
   auto* banner = root->GetGameObject().AddComponent<FallResult>();
-  engine::Text* title = UIKit::Title("Title", T(root), "", 96, UIKit::Center, {0, 430}, {980, 160}, Color::White(), 9);
+  // Below the objective bar's caption, where the flip notifier (cleared on a crash) sits.
+  engine::Text* title = UIKit::Title("Title", T(root), "", 96, UIKit::Center, {0, 250}, {980, 160}, Color::White(), 9);
   banner->title.Reset(UIKit::Setter(title, "{0}"));
   banner->delay = 0.25f;
   banner->time = 0.4f;

@@ -54,7 +54,7 @@ SkipPopup* BuildSkip(Transform* parent) {
   engine::RectTransform* ads = UIKit::Fill("AdsGroup", T(card));
   popup->adsGroup.Reset(&ads->GetGameObject());
   Body(T(ads), "Skip this one and keep your stack growing?", 140);
-  UIKit::Image("Video", T(ads), "video", UIKit::Center, {0, -30}, {170, 170});
+  UIKit::Image("Video", T(ads), "video", UIKit::Center, {0, -30}, {170, 170}, UIKit::Pink());
   popup->watchAdsButton.Reset(UIKit::Button("WatchAds", T(ads), "SKIP", UIKit::Center, {0, -220}, {520, 150},
                                             UIKit::Grass(), [popup] { popup->OnAdsPressed(); }, "video", 70));
   popup->noThanksButton.Reset(UIKit::TextButton("NoThanks", T(ads), "No thanks", 48, UIKit::Center, {0, -345},
@@ -119,10 +119,10 @@ Corvane::GameSettingButton* SettingRow(Transform* card, const char* label, Corva
   engine::Image* strip = UIKit::Image("Strip", T(row), "panel_rounded", UIKit::Center, {0, 0}, {680, 120},
                                       UIKit::Hex("#EFE6FA"));
   strip->cornerRadius = 60;
-  engine::Text* text = UIKit::Label("Label", T(row), label, 52, UIKit::Center, {-90, 0}, {440, 90}, UIKit::Ink());
+  engine::Text* text = UIKit::Label("Label", T(row), label, 44, UIKit::Center, {-110, 0}, {400, 90}, UIKit::Ink());
   text->alignment = engine::TextAnchor::MiddleLeft;
 
-  engine::RectTransform* switchRt = UIKit::Rect("Toggle", T(row), UIKit::Center, {230, 0}, {170, 84});
+  engine::RectTransform* switchRt = UIKit::Rect("Toggle", T(row), UIKit::Center, {240, 0}, {170, 84});
   engine::Image* track = UIKit::Image("Track", T(switchRt), "panel_rounded", UIKit::Center, {0, 0}, {170, 84});
   track->cornerRadius = 42;
   track->raycastTarget = true;

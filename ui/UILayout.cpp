@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/CoinFlyUI.h"
 #include "ui/GameLostUI.h"
 #include "ui/HudLayout.h"
 #include "ui/NotiRequestBlockerScreen.h"
@@ -83,6 +84,10 @@ GameObject* UILayout::Build() {
 
 
   controller->popupManager.Reset(PopupLayout::Build(&ui->GetTransform()));
+  // Coins fly above everything, popups included (the daily coin flies out of its popup).
+  CoinFlyUI::RegisterTemplate();
+  engine::RectTransform* fly = UIKit::Fill("CoinFly", &ui->GetTransform());
+  fly->GetGameObject().AddComponent<CoinFlyUI>()->flyCoinParent.Reset(fly);
   ui->SetActive(true);
   return ui;
 }

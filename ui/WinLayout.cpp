@@ -65,8 +65,9 @@ void CoinRow(Transform* card, float y, engine::RectTransform** fx, Corvane::Text
 }
 
 Corvane::TextSetter* DailyRow(Transform* card, float y) {
-  engine::Text* t = UIKit::Title("DailyCoinAddText", card, "", 50, UIKit::Top, {0, y}, {700, 70}, UIKit::Sky(), 5);
-  return UIKit::Setter(t, "DAILY GIFT +{0}");
+  engine::Text* t = UIKit::Title("DailyCoinAddText", card, "", 44, UIKit::Top, {0, y}, {700, 70}, UIKit::Sky(), 5);
+  // The daily gift grows with every win; nothing of it is paid now.
+  return UIKit::Setter(t, "DAILY GIFT GROWS BY {0}");
 }
 
 WinMedalAward* Award(Transform* row, MedalType medal, const char* sprite, float x) {
