@@ -19,7 +19,7 @@
 #include "ui/GameWonUI.h"
 #include "ui/PauseUI.h"
 #include "ui/PopupManager.h"
-#include "ui/ShopMain.h"
+#include "ui/ShopUI.h"
 #include "ui/SkipPopup.h"
 #include "ui/StackResult.h"
 #include "ui/TomorrowCoinPopup.h"
@@ -98,7 +98,7 @@ std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers) {
     return std::string("skip.restart");
   }
   if (StackResult* banner = Banner(); banner && banner->IsContinueAvailable()) return std::string("stack.continue");
-  if (ShopMain* shop = ShopMain::Current(); shop && shop->IsShown()) {
+  if (ShopUI* shop = ShopUI::Current(); shop && shop->IsShown()) {
     GameController* gc = GameController::Current();
     if (gc && gc->isShopping && !gc->isShoppingTransition) return std::string("shop.back");
   }
@@ -159,7 +159,7 @@ bool Bot::Apply(const PlayerAction& a) {
     return true;
   }
   if (b == "shop.back") {
-    ShopMain* shop = ShopMain::Current();
+    ShopUI* shop = ShopUI::Current();
     if (!shop || !shop->IsShown()) return false;
     shop->OnBackPressed();
     return true;

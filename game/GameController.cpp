@@ -51,6 +51,7 @@
 #include "ui/PauseUI.h"
 #include "ui/PopupManager.h"
 #include "ui/ShopMain.h"
+#include "ui/ShopUI.h"
 #include "ui/SkipPopup.h"
 #include "ui/UIController.h"
 
@@ -572,7 +573,7 @@ void GameController::StartShopping() {
   isShopping = true;
   isShoppingTransition = true;
   Corvane::OstrinWait(this, ShoppingTransitionSeconds, true, [this] { isShoppingTransition = false; });
-  if (UIController* ui = UIController::Current()) ui->ShowOnly<ShopMain>();
+  if (UIController* ui = UIController::Current()) ui->ShowOnly<ShopUI>();
   LevelRoot* root = activeRoot.Get();
   Cheerleader* cheer = root ? AnltcRunData::RawPointer(root->currentCheerleader) : nullptr;
   if (!cheer) return;

@@ -12,7 +12,7 @@
 #include "ui/PauseUI.h"
 #include "ui/PopupLayout.h"
 #include "ui/PopupManager.h"
-#include "ui/ShopMain.h"
+#include "ui/ShopLayout.h"
 #include "ui/TutorialUI.h"
 #include "ui/UIController.h"
 #include "ui/UIKit.h"
@@ -51,18 +51,6 @@ void UILayout::BuildPause(Transform* screens) {
                 [pause] { pause->OnResumePressed(); }, "play", 76);
 }
 
-void UILayout::BuildShop(Transform* screens) {
-  engine::RectTransform* root = UIKit::Fill("ShopMain", screens, 0, false);
-  auto* shop = root->GetGameObject().AddComponent<ShopMain>();
-  engine::RectTransform* header = UIKit::Rect("Header", &root->GetTransform(), UIKit::Top, {0, -170}, {640, 140});
-  UIKit::Panel("Ribbon", &header->GetTransform(), UIKit::Center, {0, 0}, {560, 130}, UIKit::Pink(), 65, 10);
-  UIKit::Title("Title", &header->GetTransform(), "SHOP", 88, UIKit::Center, {0, 4}, {500, 110});
-  engine::Button* back = UIKit::IconButton("Back", &root->GetTransform(), "arrow", UIKit::TopLeft, {110, -170}, 130,
-                                           UIKit::Sky(), [shop] { shop->OnBackPressed(); });
-  for (auto& child : back->GetGameObject().Children())
-    if (child->Name() == "Icon") child->GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 180));
-}
-
 GameObject* UILayout::Build() {
   GameObject* ui = GameObject::Create("UI", nullptr, false);
   ui->AddComponent<engine::RectTransform>();
@@ -79,7 +67,7 @@ GameObject* UILayout::Build() {
   WinLayout::BuildWon(&screens->GetTransform());
   WinLayout::BuildBonus(&screens->GetTransform());
   UIKit::Fill("GameLostUI", &screens->GetTransform(), 0, false)->GetGameObject().AddComponent<GameLostUI>();
-  BuildShop(&screens->GetTransform());
+  ShopLayout::Build(&screens->GetTransform());
   BuildPause(&screens->GetTransform());
 
 
