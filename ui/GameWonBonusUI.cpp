@@ -54,6 +54,7 @@ float GameWonBonusUI::RewardSequenceSeconds(int reward, int dailyAdd) {
 void GameWonBonusUI::OnShowing() {
   pressedAds_ = false;
   nexted_ = false;
+  leaveCount_ = 0;
   offering_ = false;
   continueReady_ = false;
   GameController* gc = GameController::Current();
@@ -118,6 +119,7 @@ void GameWonBonusUI::Offer() {
   if (PublishingConfig::AdsEnabled() && AdsCore::IsRewardedAvailable()) {
     offering_ = true;
     SetActive(adsGroup, true);
+    if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->AnimateShow();
     AnalyticsCore::RVImpression(
         AnltcRVImpressionData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Bonus, "coins", adsCoins_));
   } else {
@@ -128,6 +130,7 @@ void GameWonBonusUI::Offer() {
 void GameWonBonusUI::OnAdsPressed() {
   if (!offering_ || pressedAds_ || nexted_) return;
   pressedAds_ = true;
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->PauseTimer();
   if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
   AnalyticsCore::RVClicked(
       AnltcRVClickedData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Bonus, "coins", adsCoins_));
@@ -137,7 +140,11 @@ void GameWonBonusUI::OnAdsPressed() {
       [self] {
         GameWonBonusUI* w = self.Get();
         if (!w) return;
-        SetActive(w->adsGroup, false);
+        if (Corvane::WatchAdsGroup* g = w->watchAdsGroup.Get()) {
+          g->AnimateHide();
+        } else {
+          SetActive(w->adsGroup, false);
+        }
         if (GameController* gc = GameController::Current()) gc->OnMultiplyCoinAdsWatched();
         AnalyticsCore::RVWatched(AnltcRVWatchedData(RewardedAdsLocation::PostLevel,
                                                     RewardedAdsType::MultiplyCoin_Bonus, "coins", w->adsCoins_));
@@ -158,12 +165,24 @@ void GameWonBonusUI::OnAdsPressed() {
             });
       },
       [self] {
-        if (GameWonBonusUI* w = self.Get()) w->NextLevel();
+        GameWonBonusUI* w = self.Get();
+        if (!w) return;
+        if (Corvane::WatchAdsGroup* g = w->watchAdsGroup.Get()) g->ResumeTimer();
+        w->NextLevel();
       });
+}
+
+void GameWonBonusUI::OnWatchAdsGroupEvent(Corvane::WatchAdsGroup* /*group*/, Corvane::WatchAdsGroup::Event evt) {
+  if (evt == Corvane::WatchAdsGroup::Event::PressAds) {
+    OnAdsPressed();
+  } else {
+    OnAdsSkipped();
+  }
 }
 
 void GameWonBonusUI::OnAdsSkipped() {
   if (!offering_) return;
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->ResumeTimer();
   NextLevel();
 }
 
@@ -176,6 +195,7 @@ void GameWonBonusUI::OnContinuePressed() {
 void GameWonBonusUI::NextLevel() {
   if (nexted_) return;
   nexted_ = true;
+  ++leaveCount_;
   QuillManager::ShowInterstitial("postLevel", [] {
     if (GameController* gc = GameController::Current()) gc->Play(PlayType::Next);
   });
