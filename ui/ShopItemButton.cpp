@@ -46,7 +46,8 @@ void ShopItemButton::RefreshColors() {
 void ShopItemButton::RefreshVisual() {
   if (!item_) return;
   const bool u = item_->IsUnlocked(), b = item_->IsBought();
-  SetActive(ads, canUnlockWithAds_);
+  // A video only unlocks: an item that is unlocked already carries no video badge.
+  SetActive(ads, canUnlockWithAds_ && !u);
   SetActive(buy, u && !b);
   SetActive(locked, !u && !b);
   SetActive(newsImg, item_->IsReallyNew());

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/CoinFlyUI.h"
 #include "ui/GameLostUI.h"
+#include "ui/ItemIcons.h"
 #include "ui/HudLayout.h"
 #include "ui/NotiRequestBlockerScreen.h"
 #include "ui/PauseUI.h"
@@ -67,6 +68,8 @@ GameObject* UILayout::Build() {
   WinLayout::BuildWon(&screens->GetTransform());
   WinLayout::BuildBonus(&screens->GetTransform());
   UIKit::Fill("GameLostUI", &screens->GetTransform(), 0, false)->GetGameObject().AddComponent<GameLostUI>();
+  // Tile and unlock icons are drawn from the catalogue's own looks.
+  ItemIcons::RegisterAll();
   ShopLayout::Build(&screens->GetTransform());
   BuildPause(&screens->GetTransform());
 
