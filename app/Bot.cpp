@@ -175,8 +175,10 @@ bool Bot::Apply(const PlayerAction& a) {
     if (!w || !w->IsShown()) return false;
     if (b == "won.continue") w->OnContinuePressed();
     if (b == "won.restart") w->OnRestartPressed();
-    if (b == "won.watch") w->OnAdsPressed();
-    if (b == "won.decline") w->OnAdsSkipped();
+    // The offer is either the watch-ads widget or the rewarded-interstitial countdown.
+    RewardedInterstitialPopup* inter = w->RewardedInterPopup();
+    if (b == "won.watch") inter ? inter->OnPlayPressed() : w->OnAdsPressed();
+    if (b == "won.decline") inter ? inter->OnSkipAdPressed() : w->OnAdsSkipped();
     return true;
   }
   if (b.rfind("bonus.", 0) == 0) {

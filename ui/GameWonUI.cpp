@@ -157,6 +157,7 @@ void GameWonUI::OnShowing() {
   SetActive(normalGroup, false);
   SetActive(adsOuterGroup, false);
   offering_ = false;
+  videoOffering_ = false;
   continueReady_ = false;
   leaving_ = false;
   SetInteractable(continueButton, false);
@@ -260,6 +261,7 @@ void GameWonUI::OfferDecision() {
 void GameWonUI::ShowNormal() {
   canInstantGoToShop_ = true;
   offering_ = false;
+  videoOffering_ = false;
   SetActive(adsOuterGroup, false);
   SetActive(normalGroup, true);
   engine::Ref<GameWonUI> self(this);
@@ -282,6 +284,7 @@ void GameWonUI::ShowNormal() {
 
 void GameWonUI::ShowX2() {
   offering_ = true;
+  videoOffering_ = true;
   SetActive(normalGroup, false);
   SetActive(adsOuterGroup, true);
   if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->AnimateShow();
@@ -290,7 +293,7 @@ void GameWonUI::ShowX2() {
 }
 
 void GameWonUI::OnAdsPressed() {
-  if (!offering_ || pressedAds_) return;
+  if (!videoOffering_ || pressedAds_) return;
   pressedAds_ = true;
   if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->PauseTimer();
   if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
@@ -343,7 +346,7 @@ void GameWonUI::PayOffer(int extra) {
 }
 
 void GameWonUI::OnAdsSkipped() {
-  if (!offering_) return;
+  if (!videoOffering_) return;
   if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->ResumeTimer();
   ShowNormal();
 }

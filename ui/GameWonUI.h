@@ -88,7 +88,9 @@ class GameWonUI : public UIBase<GameWonUI>, public Corvane::WatchAdsGroup::IRece
 
   // The continue button is up (the reward sequence and any offer are over).
   bool IsContinueAvailable() const { return IsShown() && continueReady_ && !leaving_; }
+  // An offer is up: the watch-ads widget or the rewarded-interstitial countdown.
   bool IsOffering() const { return offering_; }
+  bool IsVideoOffering() const { return videoOffering_; }
   int LevelReward() const { return coinAdd_; }
   int AdsCoin() const { return adsCoin_; }
   int DailyCoinAdd() const { return dailyAdd_; }
@@ -120,6 +122,7 @@ class GameWonUI : public UIBase<GameWonUI>, public Corvane::WatchAdsGroup::IRece
   bool canInstantGoToShop_ = false;
   bool continueReady_ = false;
   bool offering_ = false;
+  bool videoOffering_ = false;
   bool leaving_ = false;
   int coinAdd_ = 0;
   int adsCoin_ = 0;

@@ -178,6 +178,7 @@ TEST_F(Flow, WinningPaysUnlocksRaisesTheBonusBarAndContinuesWithoutAnAdAfterTheF
 TEST_F(Flow, WinAfterTheFirstLevelLeavesThroughPostLevelAndTheOfferPays) {
   Application::Options o;
   o.sdk.fetchDelaySeconds = 0.0f;
+  o.sdk.rewardedInterstitialFill = false;  // the offer goes through the watch-ads widget
   app = std::make_unique<Application>();
   eng = std::make_unique<engine::Engine>();
   std::string error;
