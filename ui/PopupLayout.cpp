@@ -18,6 +18,7 @@
 #include "ui/SkipPopup.h"
 #include "ui/TomorrowCoinPopup.h"
 #include "ui/UIKit.h"
+#include "ui/WatchAdsGroup.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -55,10 +56,16 @@ SkipPopup* BuildSkip(Transform* parent) {
   popup->adsGroup.Reset(&ads->GetGameObject());
   Body(T(ads), "Skip this one and keep your stack growing?", 140);
   UIKit::Image("Video", T(ads), "video", UIKit::Center, {0, -30}, {170, 170}, UIKit::Pink());
-  popup->watchAdsButton.Reset(UIKit::Button("WatchAds", T(ads), "SKIP", UIKit::Center, {0, -220}, {520, 150},
-                                            UIKit::Grass(), [popup] { popup->OnAdsPressed(); }, "video", 70));
-  popup->noThanksButton.Reset(UIKit::TextButton("NoThanks", T(ads), "No thanks", 48, UIKit::Center, {0, -345},
-                                                {400, 80}, UIKit::Hex("#8A7BB0"), [popup] { popup->OnAdsDeclined(); }));
+  engine::RectTransform* widget = UIKit::Fill("WatchAdsGroup", T(ads));
+  auto* wag = widget->GetGameObject().AddComponent<Corvane::WatchAdsGroup>();
+  wag->autoSend = true;
+  popup->watchAdsGroup.Reset(wag);
+  popup->watchAdsButton.Reset(UIKit::Button("WatchAds", T(widget), "SKIP", UIKit::Center, {0, -220}, {520, 150},
+                                            UIKit::Grass(), [wag] { wag->OnWatchAdsPressed(); }, "video", 70));
+  popup->noThanksButton.Reset(UIKit::TextButton("NoThanks", T(widget), "No thanks", 48, UIKit::Center, {0, -345},
+                                                {400, 80}, UIKit::Hex("#8A7BB0"), [wag] { wag->OnNoThanksPressed(); }));
+  wag->watchAdsBtn = popup->watchAdsButton;
+  wag->noThanksBtn = popup->noThanksButton;
 
   engine::RectTransform* normal = UIKit::Fill("NormalGroup", T(card));
   popup->normalGroup.Reset(&normal->GetGameObject());
