@@ -10,7 +10,8 @@ class Cheerleader;
 
 class ScreenHook {
  public:
-  // won, bonus, shop-skins, shop-hats, settings, daily
+  // won, bonus, shop-skins, shop-hats, settings, daily, tomorrow, skip, pause, preplay, crash, stacked,
+  // bonus-run
   static const std::vector<std::string>& Names();
   static bool Known(const std::string& name);
 
