@@ -286,15 +286,16 @@ StackResult* BuildStackResult(Transform* screen) {
 
   engine::RectTransform* titleGroup = UIKit::Rect("TitleGroup", T(root), UIKit::Center, {0, 540}, {900, 200});
   UIKit::Panel("Ribbon", T(titleGroup), UIKit::Center, {0, 0}, {760, 160}, UIKit::Pink(), 80, 14);
-  UIKit::Image("StarLeft", T(titleGroup), "star", UIKit::Center, {-400, 40}, {90, 90}, UIKit::Sun());
   UIKit::Image("StarRight", T(titleGroup), "star", UIKit::Center, {400, 40}, {90, 90}, UIKit::Sun());
   engine::Text* title = UIKit::Title("Title", T(titleGroup), "", 104, UIKit::Center, {0, 6}, {700, 140});
   banner->titleGroup.Reset(&titleGroup->GetGameObject());
   banner->title.Reset(UIKit::Setter(title, "{0}"));
 
-  engine::RectTransform* medalGroup = UIKit::Rect("MedalGroup", T(root), UIKit::Center, {0, 280}, {320, 320});
-  UIKit::Image("Glow", T(medalGroup), "glow", UIKit::Center, {0, 0}, {460, 460}, Color(1, 0.9f, 0.5f, 0.85f));
-  banner->medalImage.Reset(UIKit::Image("Medal", T(medalGroup), "medal_gold", UIKit::Center, {0, 0}, {280, 280}));
+  // The medal sits on the ribbon's left end, so the middle of the screen (where the stack's top
+  // cheerleader stands) stays open.
+  engine::RectTransform* medalGroup = UIKit::Rect("MedalGroup", T(root), UIKit::Center, {-370, 560}, {190, 190});
+  UIKit::Image("Glow", T(medalGroup), "glow", UIKit::Center, {0, 0}, {270, 270}, Color(1, 0.9f, 0.5f, 0.85f));
+  banner->medalImage.Reset(UIKit::Image("Medal", T(medalGroup), "medal_gold", UIKit::Center, {0, 0}, {180, 180}));
   banner->medalGroup.Reset(&medalGroup->GetGameObject());
   banner->sprites = {{MedalType::Bronze, "medal_bronze"},
                      {MedalType::Silver, "medal_silver"},
