@@ -88,7 +88,7 @@ std::optional<Bot::Kind> Bot::ParseKind(const std::string& name) {
 
 std::unique_ptr<Bot> Bot::Make(Kind kind, unsigned long long seed) { return std::make_unique<FlipBot>(kind, seed); }
 
-std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers) {
+std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers, bool leaveShop) {
   if (PauseUI* pause = PauseUI::Current(); pause && pause->IsShown() && !pause->IsResuming()) return "pause.resume";
   if (TopPopup<AskNotiPopup>()) return std::string("noti.yes");
   if (auto* daily = TopPopup<DailyCoinPopup>(); daily && !daily->Claimed()) return std::string("daily.claim");
@@ -98,7 +98,7 @@ std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers) {
     return std::string("skip.restart");
   }
   if (StackResult* banner = Banner(); banner && banner->IsContinueAvailable()) return std::string("stack.continue");
-  if (ShopUI* shop = ShopUI::Current(); shop && shop->IsShown()) {
+  if (ShopUI* shop = ShopUI::Current(); leaveShop && shop && shop->IsShown()) {
     GameController* gc = GameController::Current();
     if (gc && gc->isShopping && !gc->isShoppingTransition) return std::string("shop.back");
   }
@@ -219,7 +219,7 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
   if (kind_ == Kind::Idle) return;
   if (buttonCooldown_ > 0) {
     --buttonCooldown_;
-  } else if (auto button = FirstPressableButton(false)) {
+  } else if (auto button = FirstPressableButton(false, leaveShop)) {
     PlayerAction a;
     a.kind = PlayerAction::Kind::Press;
     a.button = *button;

@@ -13,6 +13,7 @@
 #include "ui/DailyCoinPopup.h"
 #include "ui/DisplayTimer.h"
 #include "ui/GameSettingButton.h"
+#include "ui/MoreCoinPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/SettingsPopup.h"
 #include "ui/SkipPopup.h"
@@ -146,6 +147,31 @@ Corvane::GameSettingButton* SettingRow(Transform* card, const char* label, Corva
   return toggle;
 }
 
+MoreCoinPopup* BuildMoreCoin(Transform* parent) {
+  auto* popup = PopupRoot<MoreCoinPopup>(parent, "MoreCoinPopup");
+  // A tap anywhere around the card closes it too.
+  engine::Image* around = UIKit::Image("CloseBG", T(popup), "", UIKit::Center, {0, 0}, {0, 0}, Color(1, 1, 1, 0));
+  around->GetRectTransform()->Stretch();
+  around->raycastTarget = true;
+  auto* aroundButton = around->GetGameObject().AddComponent<engine::Button>();
+  aroundButton->onClick.Add([popup] { popup->OnClosePressed(); });
+  popup->closeBG.Reset(aroundButton);
+  engine::RectTransform* card = PopupLayout::Card(T(popup), 820, 760, "MORE COINS");
+  popup->closeBtn.Reset(UIKit::IconButton("Close", T(card), "cross", UIKit::Center, {350, 320}, 110, UIKit::Berry(),
+                                          [popup] { popup->OnClosePressed(); }));
+  UIKit::Image("Coin", T(card), "coin", UIKit::Center, {0, 130}, {200, 200});
+  engine::Text* noAds = Body(T(card), "", -80, 160);
+  popup->descTextNoAds.Reset(&noAds->GetGameObject());
+  popup->missingText.Reset(UIKit::Setter(noAds, "You need {0} more coins. Win levels to earn them!"));
+  engine::Text* ads = Body(T(card), "Watch a video for more coins!", -80, 160);
+  popup->descTextAds.Reset(&ads->GetGameObject());
+  engine::RectTransform* widget = UIKit::Fill("WatchAdsGroup", T(card), 0, false);
+  popup->wag.Reset(widget->GetGameObject().AddComponent<Corvane::WatchAdsGroup>());
+  UIKit::Button("Ok", T(card), "OK", UIKit::Center, {0, -270}, {400, 140}, UIKit::Grass(),
+                [popup] { popup->OnClosePressed(); }, "", 72);
+  return popup;
+}
+
 SettingsPopup* BuildSettings(Transform* parent) {
   auto* popup = PopupRoot<SettingsPopup>(parent, "SettingsPopup");
   engine::RectTransform* card = PopupLayout::Card(T(popup), 840, 1000, "SETTINGS");
@@ -191,6 +217,7 @@ Corvane::PopupManager* PopupLayout::Build(Transform* parent) {
   BuildTomorrow(&go.GetTransform());
   BuildAskNoti(&go.GetTransform());
   BuildSettings(&go.GetTransform());
+  BuildMoreCoin(&go.GetTransform());
   auto* manager = go.AddComponent<Corvane::PopupManager>();
   manager->background.Reset(&bgRt->GetGameObject());
   return manager;

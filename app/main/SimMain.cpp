@@ -1,5 +1,6 @@
 // tumblora-sim: the headless runner. Boots the real application at a fixed 1/60 s frame, plays it
-// with a bot or a recorded input file, and prints one JSON object per line.
+// with a bot or a recorded input file, and prints one JSON object per line. --shop also lets a shopper
+// buy the cheapest item not owned whenever the coins allow (see ShopShopper).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "app/Application.h"
 #include "app/Bot.h"
+#include "app/ShopShopper.h"
 #include "app/InputFile.h"
 #include "app/SimReport.h"
 #include "engine/core/Engine.h"
@@ -23,7 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 const char* kUsage =
     "usage: --data DIR [--levels N] [--runs N] [--max-seconds S] "
     "[--bot gold|silver|bronze|crash|idle] [--seed S] [--remote KEY=VALUE]... [--offline] "
-    "[--record FILE | --replay FILE]";
+    "[--record FILE | --replay FILE] [--shop]";
 
 struct Args {
   std::string data;
@@ -35,6 +37,7 @@ struct Args {
   std::vector<std::pair<std::string, std::string>> remote;
   bool offline = false;
   std::string record, replay;
+  bool shop = false;
 };
 
 int Fail(const std::string& message) {
@@ -96,6 +99,8 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       size_t eq = v.find('=');
       if (eq == std::string::npos || eq == 0) return "--remote needs KEY=VALUE, got '" + v + "'";
       a.remote.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (flag == "--shop") {
+      a.shop = true;
     } else if (flag == "--offline") {
       a.offline = true;
     } else if (flag == "--record") {
@@ -152,6 +157,7 @@ int main(int argc, char** argv) {
   if (!app.Start(options, &error)) return Fail(error);
 
   SimReport report(stdout);
+  ShopShopper shopper(stdout);
   std::unique_ptr<Bot> bot;
   if (args.replay.empty()) {
     bot = Bot::Make(args.bot, args.seed);
@@ -159,6 +165,7 @@ int main(int argc, char** argv) {
       if (!args.record.empty()) recording.Write(frame, a);
       Bot::Apply(a);
     };
+    bot->leaveShop = !args.shop;
   }
 
   const double maxSeconds = args.maxSeconds.value_or(args.levels || args.runs ? 3600.0 : 600.0);
@@ -173,6 +180,7 @@ int main(int argc, char** argv) {
     ++frame;
     const double simSeconds = static_cast<double>(frame) * kFrame;
     report.AfterFrame(simSeconds);
+    if (args.shop) shopper.AfterFrame(simSeconds);
     if (args.levels && report.LevelsWon() >= *args.levels) break;
     if (args.runs && report.RunsFinished() >= *args.runs) break;
     if (simSeconds >= maxSeconds) break;
