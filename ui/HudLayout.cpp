@@ -96,11 +96,13 @@ GamePreplay* BuildPreplay(Transform* screen) {
   engine::RectTransform* content = UIKit::Fill("Content", T(root));
   auto* contentGroup = content->GetGameObject().AddComponent<engine::CanvasGroup>();
 
-  LevelQuestDrawer* drawer = QuestCard(T(content));
-  preplay->questDrawer.Reset(drawer);
-
   engine::RectTransform* dynamic = UIKit::Fill("Dynamic", T(content));
   preplay->dynamicCanvasGroup.Reset(dynamic->GetGameObject().AddComponent<engine::CanvasGroup>());
+
+  // The objectives fade with the buttons while a popup is open, so a popup's card and title stand
+  // alone over the dimmed scene.
+  LevelQuestDrawer* drawer = QuestCard(T(dynamic));
+  preplay->questDrawer.Reset(drawer);
 
   UIKit::IconButton("Settings", T(dynamic), "gear", UIKit::TopLeft, {110, -120}, 132, UIKit::Sky(),
                     [preplay] { preplay->OnSettingsPressed(); });
