@@ -21,7 +21,7 @@
 #include "ui/GameWonUI.h"
 #include "ui/PauseUI.h"
 #include "ui/PopupManager.h"
-#include "ui/ShopMain.h"
+#include "ui/ShopUI.h"
 #include "ui/SkipPopup.h"
 #include "ui/StackResult.h"
 #include "ui/TomorrowCoinPopup.h"
@@ -90,7 +90,7 @@ std::optional<Bot::Kind> Bot::ParseKind(const std::string& name) {
 
 std::unique_ptr<Bot> Bot::Make(Kind kind, unsigned long long seed) { return std::make_unique<FlipBot>(kind, seed); }
 
-std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers) {
+std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers, bool leaveShop) {
   if (PauseUI* pause = PauseUI::Current(); pause && pause->IsShown() && !pause->IsResuming()) return "pause.resume";
   if (TopPopup<AskNotiPopup>()) return std::string("noti.yes");
   if (auto* daily = TopPopup<DailyCoinPopup>(); daily && !daily->Claimed()) return std::string("daily.claim");
@@ -100,7 +100,7 @@ std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers) {
     return std::string("skip.restart");
   }
   if (StackResult* banner = Banner(); banner && banner->IsContinueAvailable()) return std::string("stack.continue");
-  if (ShopMain* shop = ShopMain::Current(); shop && shop->IsShown()) {
+  if (ShopUI* shop = ShopUI::Current(); leaveShop && shop && shop->IsShown()) {
     GameController* gc = GameController::Current();
     if (gc && gc->isShopping && !gc->isShoppingTransition) return std::string("shop.back");
   }
@@ -161,7 +161,7 @@ bool Bot::Apply(const PlayerAction& a) {
     return true;
   }
   if (b == "shop.back") {
-    ShopMain* shop = ShopMain::Current();
+    ShopUI* shop = ShopUI::Current();
     if (!shop || !shop->IsShown()) return false;
     shop->OnBackPressed();
     return true;
@@ -177,8 +177,10 @@ bool Bot::Apply(const PlayerAction& a) {
     if (!w || !w->IsShown()) return false;
     if (b == "won.continue") w->OnContinuePressed();
     if (b == "won.restart") w->OnRestartPressed();
-    if (b == "won.watch") w->OnAdsPressed();
-    if (b == "won.decline") w->OnAdsSkipped();
+    // The offer is either the watch-ads widget or the rewarded-interstitial countdown.
+    RewardedInterstitialPopup* inter = w->RewardedInterPopup();
+    if (b == "won.watch") inter ? inter->OnPlayPressed() : w->OnAdsPressed();
+    if (b == "won.decline") inter ? inter->OnSkipAdPressed() : w->OnAdsSkipped();
     return true;
   }
   if (b.rfind("bonus.", 0) == 0) {
@@ -224,7 +226,7 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
   if (kind_ == Kind::Idle) return;
   if (buttonCooldown_ > 0) {
     --buttonCooldown_;
-  } else if (auto button = FirstPressableButton(false)) {
+  } else if (auto button = FirstPressableButton(false, leaveShop)) {
     PlayerAction a;
     a.kind = PlayerAction::Kind::Press;
     a.button = *button;

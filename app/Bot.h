@@ -37,6 +37,8 @@ class Bot {
 
   // Where actions go (set by the runner): they are performed and may be recorded.
   std::function<void(const PlayerAction&)> perform;
+  // False while something else (the runner's shopper) uses the shop.
+  bool leaveShop = true;
 
   // Performs an action on the running game. Button names: "stack.continue", "skip.restart",
   // "skip.watch", "skip.decline", "won.continue", "won.restart", "won.watch", "won.decline",
@@ -45,7 +47,8 @@ class Bot {
   static bool Apply(const PlayerAction& action);
 
   // The buttons a player could press now, in a fixed order (the simple policy presses the first).
-  static std::optional<std::string> FirstPressableButton(bool acceptOffers);
+  // With leaveShop false the bot never presses the shop's back button (a shopper drives the shop).
+  static std::optional<std::string> FirstPressableButton(bool acceptOffers, bool leaveShop = true);
 
   static std::unique_ptr<Bot> Make(Kind kind, unsigned long long seed);
 };

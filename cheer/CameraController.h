@@ -60,9 +60,9 @@ class CameraController : public Corvane::SingletonMono<CameraController> {
   engine::Vector3 standExtraOffset{0.0f, -1.8f, 3.5f};
 
   // --- shopping: replaces the normal framing; a close, level shot of her turned towards us ---
-  float shoppingAngle = 6.0f;
+  float shoppingAngle = 16.0f;
   float shoppingOrientation = 15.0f;
-  engine::Vector3 shoppingOffset{0.0f, 1.6f, -4.6f};
+  engine::Vector3 shoppingOffset{0.0f, 1.7f, -4.6f};
 
   // --- cinematic: the blend's targets; a wider side view of the flight ---
   float cinematicFOV = 50.0f;

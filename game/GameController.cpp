@@ -44,12 +44,14 @@
 #include "ui/AskNotiPopup.h"
 #include "ui/CoinCorner.h"
 #include "ui/DailyCoinPopup.h"
+#include "ui/FallResult.h"
 #include "ui/GameUI.h"
 #include "ui/GameWonBonusUI.h"
 #include "ui/GameWonUI.h"
 #include "ui/PauseUI.h"
 #include "ui/PopupManager.h"
 #include "ui/ShopMain.h"
+#include "ui/ShopUI.h"
 #include "ui/SkipPopup.h"
 #include "ui/UIController.h"
 
@@ -303,6 +305,9 @@ void GameController::CrashFollowUp(engine::Ref<Cheerleader> cheer, int levelInde
   }
   SkipPopup* popup = nullptr;
   bool opening = false;
+  // The crash hint gives way to the offer: it would stand out around the popup's card.
+  if (GameUI* ui = GameUI::Current())
+    if (FallResult* hint = ui->fallResult.Get()) hint->Hide();
   if (Corvane::PopupManager* popups = Popups()) popup = popups->ShowPopup<SkipPopup>(opening);
   if (!popup || !opening) {
     engine::Log::Message(head + " > 1 -> ShowInterstitial name = fail");
@@ -574,7 +579,7 @@ void GameController::StartShopping() {
   isShopping = true;
   isShoppingTransition = true;
   Corvane::OstrinWait(this, ShoppingTransitionSeconds, true, [this] { isShoppingTransition = false; });
-  if (UIController* ui = UIController::Current()) ui->ShowOnly<ShopMain>();
+  if (UIController* ui = UIController::Current()) ui->ShowOnly<ShopUI>();
   LevelRoot* root = activeRoot.Get();
   Cheerleader* cheer = root ? AnltcRunData::RawPointer(root->currentCheerleader) : nullptr;
   if (!cheer) return;

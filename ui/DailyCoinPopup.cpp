@@ -9,7 +9,10 @@
 #include "engine/ui/Button.h"
 #include "corvane/TextSetter.h"
 #include "ui/CoinCorner.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/CoinFlyUI.h"
 #include "ui/GameUI.h"
+#include "ui/ScreenSteps.h"
 
 int DailyCoinPopup::FlightCoinCount(int amount) {
   return std::clamp(static_cast<int>(static_cast<float>(amount) * 0.75f), 4, 20);
@@ -48,12 +51,28 @@ void DailyCoinPopup::OnClaimPressed() {
   claimed_ = true;
   if (engine::Button* b = claimBtn.Get()) b->GetGameObject().SetActive(false);
   const int amount = coin_;
-  // The coins land in the counter as the first of them arrives; the popup closes when all have.
-  Corvane::OstrinWait(this, 0.4f + 0.5f, false, [this, amount] {
-    landed_ = true;
-    GameUI* ui = GameUI::Current();
-    if (Corvane::CoinCorner* corner = ui ? ui->coinCorner.Get() : nullptr) corner->ShiftCoin(amount);
-  });
-  Corvane::OstrinWait(this, FlightSeconds, false, [this] { Close(); });
+  GameUI* ui = GameUI::Current();
+  engine::Ref<Corvane::CoinCorner> corner(ui ? ui->coinCorner.Get() : nullptr);
+  engine::Ref<DailyCoinPopup> self(this);
+  auto land = [self, corner, amount] {
+    if (DailyCoinPopup* p = self.Get()) p->landed_ = true;
+    if (Corvane::CoinCorner* c = corner.Get()) c->ShiftCoin(amount);
+  };
+  auto done = [self] {
+    if (DailyCoinPopup* p = self.Get()) p->Close();
+  };
+  // Both positions are taken now, at the press.
+  engine::Ref<engine::RectTransform> from(claimBtn ? claimBtn->GetGameObject().GetComponent<engine::RectTransform>()
+                                                   : nullptr);
+  engine::Ref<engine::RectTransform> to = ScreenSteps::CounterOf(corner);
+  const engine::Vector3 start = CoinFlyUI::CenterOf(from)();
+  const engine::Vector3 end = CoinFlyUI::CenterOf(to)();
+  flightCoins_ = FlightCoinCount(amount);
+  if (CoinFlyUI* fly = CoinFlyUI::Current()) {
+    fly->Fly(flightCoins_, [start] { return start; }, [end] { return end; }, land, done);
+  } else {
+    Corvane::OstrinWait(this, CoinFlyUI::BurstSeconds + CoinFlyUI::TripMinSeconds, false, land);
+    Corvane::OstrinWait(this, CoinFlyUI::MaxSeconds, false, done);
+  }
   if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
 }

@@ -36,8 +36,8 @@ class DailyCoinPopup : public Corvane::PopupBase {
 
   // Coins that fly for an amount: the whole part of amount x 0.75, limited to 4..20.
   static int FlightCoinCount(int amount);
-  // Length of the flight: burst 0.4 s, the slowest coin 0.8 s, then 0.1 s.
-  static constexpr float FlightSeconds = 1.3f;
+  // Coins of the last claim's flight.
+  int FlightCoins() const { return flightCoins_; }
 
  private:
   std::optional<std::string> titleTextStr_;
@@ -45,4 +45,5 @@ class DailyCoinPopup : public Corvane::PopupBase {
   int coin_ = 0;
   bool claimed_ = false;
   bool landed_ = true;
+  int flightCoins_ = 0;
 };

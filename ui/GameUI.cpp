@@ -14,6 +14,7 @@
 #include "ui/GameMain.h"
 #include "ui/GamePreplay.h"
 #include "ui/KeyCorner.h"
+#include "game/CheerStatus.h"
 #include "ui/LandingGrade.h"
 #include "ui/ObjectiveBar.h"
 #include "ui/PopupManager.h"
@@ -94,7 +95,8 @@ void GameUI::OnCheerBegin(Cheerleader* /*cheer*/) {
 }
 
 void GameUI::OnCheerFlipping(Cheerleader* cheer) {
-  if (!cheer) return;
+  // A crashed body still tumbles: its turns are no flips and light no medals.
+  if (!cheer || cheer->hasCrashed || CheerStatus::IsFallen(cheer)) return;
   ++flipsAnnounced_;
   const int flips = cheer->flips();
   ActionRewardConfig::FlipAnnouncement a;

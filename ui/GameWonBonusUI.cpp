@@ -20,7 +20,7 @@
 #include "services/AnalyticsCore.h"
 #include "services/PublishingConfig.h"
 #include "services/QuillManager.h"
-#include "ui/DailyCoinPopup.h"
+#include "ui/CoinFlyUI.h"
 
 namespace {
 void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
@@ -46,7 +46,7 @@ std::string GameWonBonusUI::MedalWord(MedalType medal) {
 
 float GameWonBonusUI::RewardSequenceSeconds(int reward, int dailyAdd) {
   float t = 0.2f;
-  if (reward > 0) t += 0.2f + DailyCoinPopup::FlightSeconds;
+  if (reward > 0) t += 0.2f + CoinFlyUI::MaxSeconds;
   if (dailyAdd > 0) t += 0.2f + 0.25f;
   return t + 0.35f;
 }
@@ -54,6 +54,7 @@ float GameWonBonusUI::RewardSequenceSeconds(int reward, int dailyAdd) {
 void GameWonBonusUI::OnShowing() {
   pressedAds_ = false;
   nexted_ = false;
+  leaveCount_ = 0;
   offering_ = false;
   continueReady_ = false;
   GameController* gc = GameController::Current();
@@ -98,7 +99,7 @@ void GameWonBonusUI::OnShown() {
         .AppendCallback([] {
           if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
         })
-        .Append(ScreenSteps::CoinFlight(this,
+        .Append(ScreenSteps::CoinFlight(coinAddFX, ScreenSteps::CounterOf(coinCorner),
                        [self, reward] {
                          if (GameWonBonusUI* w = self.Get())
                            if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(reward);
@@ -118,6 +119,7 @@ void GameWonBonusUI::Offer() {
   if (PublishingConfig::AdsEnabled() && AdsCore::IsRewardedAvailable()) {
     offering_ = true;
     SetActive(adsGroup, true);
+    if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->AnimateShow();
     AnalyticsCore::RVImpression(
         AnltcRVImpressionData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Bonus, "coins", adsCoins_));
   } else {
@@ -128,6 +130,7 @@ void GameWonBonusUI::Offer() {
 void GameWonBonusUI::OnAdsPressed() {
   if (!offering_ || pressedAds_ || nexted_) return;
   pressedAds_ = true;
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->PauseTimer();
   if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
   AnalyticsCore::RVClicked(
       AnltcRVClickedData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Bonus, "coins", adsCoins_));
@@ -137,7 +140,11 @@ void GameWonBonusUI::OnAdsPressed() {
       [self] {
         GameWonBonusUI* w = self.Get();
         if (!w) return;
-        SetActive(w->adsGroup, false);
+        if (Corvane::WatchAdsGroup* g = w->watchAdsGroup.Get()) {
+          g->AnimateHide();
+        } else {
+          SetActive(w->adsGroup, false);
+        }
         if (GameController* gc = GameController::Current()) gc->OnMultiplyCoinAdsWatched();
         AnalyticsCore::RVWatched(AnltcRVWatchedData(RewardedAdsLocation::PostLevel,
                                                     RewardedAdsType::MultiplyCoin_Bonus, "coins", w->adsCoins_));
@@ -147,7 +154,7 @@ void GameWonBonusUI::OnAdsPressed() {
         engine::Tweens::Sequence()
             .SetId(engine::TweenId(w, "anim"))
             .SetLink(w)
-            .Append(ScreenSteps::CoinFlight(w,
+            .Append(ScreenSteps::CoinFlight(w->coinAddFX, ScreenSteps::CounterOf(w->coinCorner),
                            [self, extra] {
                              if (GameWonBonusUI* x = self.Get())
                                if (Corvane::CoinCorner* c = x->coinCorner.Get()) c->ShiftCoin(extra);
@@ -158,12 +165,24 @@ void GameWonBonusUI::OnAdsPressed() {
             });
       },
       [self] {
-        if (GameWonBonusUI* w = self.Get()) w->NextLevel();
+        GameWonBonusUI* w = self.Get();
+        if (!w) return;
+        if (Corvane::WatchAdsGroup* g = w->watchAdsGroup.Get()) g->ResumeTimer();
+        w->NextLevel();
       });
+}
+
+void GameWonBonusUI::OnWatchAdsGroupEvent(Corvane::WatchAdsGroup* /*group*/, Corvane::WatchAdsGroup::Event evt) {
+  if (evt == Corvane::WatchAdsGroup::Event::PressAds) {
+    OnAdsPressed();
+  } else {
+    OnAdsSkipped();
+  }
 }
 
 void GameWonBonusUI::OnAdsSkipped() {
   if (!offering_) return;
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->ResumeTimer();
   NextLevel();
 }
 
@@ -176,6 +195,7 @@ void GameWonBonusUI::OnContinuePressed() {
 void GameWonBonusUI::NextLevel() {
   if (nexted_) return;
   nexted_ = true;
+  ++leaveCount_;
   QuillManager::ShowInterstitial("postLevel", [] {
     if (GameController* gc = GameController::Current()) gc->Play(PlayType::Next);
   });

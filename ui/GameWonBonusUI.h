@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "game/MedalType.h"
 #include "ui/UIBase.h"
+#include "ui/WatchAdsGroup.h"
 
 namespace engine {
 class Button;
@@ -18,7 +19,7 @@ class CoinCorner;
 class TextSetter;
 }  // namespace Corvane
 
-class GameWonBonusUI : public UIBase<GameWonBonusUI> {
+class GameWonBonusUI : public UIBase<GameWonBonusUI>, public Corvane::WatchAdsGroup::IReceiver {
  public:
   engine::Ref<engine::RectTransform> container;
   engine::Ref<Corvane::CoinCorner> coinCorner;
@@ -35,6 +36,7 @@ class GameWonBonusUI : public UIBase<GameWonBonusUI> {
   // The offer's multiplier ("x5").
   engine::Ref<Corvane::TextSetter> watchAdsValueText;
   engine::Ref<engine::GameObject> adsGroup;
+  engine::Ref<Corvane::WatchAdsGroup> watchAdsGroup;
   engine::Ref<engine::GameObject> normalGroup;
   engine::Ref<engine::Button> continueButton;
   engine::Ref<engine::Button> watchAdsButton;
@@ -47,6 +49,9 @@ class GameWonBonusUI : public UIBase<GameWonBonusUI> {
   void OnContinuePressed();
   void OnAdsPressed();
   void OnAdsSkipped();
+  void OnWatchAdsGroupEvent(Corvane::WatchAdsGroup* group, Corvane::WatchAdsGroup::Event evt) override;
+  // Interstitial requests this showing made (at most one).
+  int LeaveCount() const { return leaveCount_; }
 
   bool IsContinueAvailable() const { return IsShown() && continueReady_ && !nexted_; }
   bool IsOffering() const { return offering_ && !nexted_; }
@@ -69,4 +74,5 @@ class GameWonBonusUI : public UIBase<GameWonBonusUI> {
   int baseCoins_ = 0;
   int adsCoins_ = 0;
   int dailyAdd_ = 0;
+  int leaveCount_ = 0;
 };

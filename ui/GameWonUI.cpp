@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "cheer/SoundController.h"
 #include "corvane/TextSetter.h"
@@ -13,6 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
 #include "services/AdsCore.h"
@@ -21,7 +25,7 @@
 #include "services/QuillManager.h"
 #include "ui/CoinCorner.h"
 #include "ui/ScreenSteps.h"
-#include "ui/DailyCoinPopup.h"
+#include "ui/CoinFlyUI.h"
 #include "ui/Pulser.h"
 #include "ui/WinMedalAward.h"
 
@@ -53,7 +57,7 @@ float GameWonUI::RewardSequenceSeconds(int unlockedCount, bool bonusBarMoves, in
   const float medals = medalsAboveNone > 0 ? 0.2f : 0.0f;  // runs together with the bar
   t += std::max(bar, medals);
   if (medalsAboveNone > 0) t += 0.1f;
-  if (reward > 0) t += DailyCoinPopup::FlightSeconds;  // the coin flight (the text pop runs with it)
+  if (reward > 0) t += CoinFlyUI::MaxSeconds;  // the coin flight (the text pop runs with it)
   if (dailyAdd > 0) {
     t += 0.22f + 0.2f;
   } else if (reward > 0) {
@@ -83,6 +87,7 @@ void GameWonUI::SetBonusBar(float f) {
 }
 
 void GameWonUI::OnShowing() {
+  engine::Ref<GameWonUI> self(this);
   GameController* gc = GameController::Current();
   LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
   levelIndex_ = root ? root->levelIndex : 0;
@@ -123,7 +128,27 @@ void GameWonUI::OnShowing() {
     // Pops in with the card (the card's own scale carries it).
     t->GetTransform().SetLocalScale(engine::Vector3(1, 1, 1));
   }
-  SetActive(unlockGroup, unlocked > 0);
+  // The unlock list: emptied, then one entry per item this win unlocked, each waiting at scale 0.
+  for (auto& ref : unlockItems_)
+    if (WinUnlockContentItem* i = ref.Get()) engine::DestroyImmediate(&i->GetGameObject());
+  unlockItems_.clear();
+  unlockScrollSteps_.clear();
+  if (engine::ScrollView* s = unlockContentScroll.Get()) s->GetGameObject().SetActive(false);
+  if (gc && unlockContentParent)
+    for (const auto& item : gc->justUnlockedContents) {
+      engine::GameObject* go =
+          engine::Templates::Instantiate(unlockContentItemTemplate, &unlockContentParent->GetTransform());
+      WinUnlockContentItem* entry = go ? go->GetComponent<WinUnlockContentItem>() : nullptr;
+      if (!entry) continue;
+      entry->Setup(item, true);
+      if (engine::GameObject* r = entry->root.Get()) r->GetTransform().SetLocalScale(engine::Vector3(0, 0, 0));
+      unlockItems_.emplace_back(entry);
+    }
+  if (engine::ScrollView* s = unlockContentScroll.Get()) {
+    s->GetGameObject().SetActive(true);
+    s->SetNormalizedPosition(0);
+  }
+  SetActive(unlockGroup, !unlockItems_.empty());
   if (engine::RectTransform* c = container.Get()) c->SetHeight(unlocked > 0 ? containerHWithUnlocks : containerHNoUnlocks);
   if (engine::RectTransform* b = btnOffseter.Get())
     b->SetAnchoredPosition({b->AnchoredPosition().x, unlocked > 0 ? offseterYWithUnlocks : offseterYNoUnlocks});
@@ -132,6 +157,7 @@ void GameWonUI::OnShowing() {
   SetActive(normalGroup, false);
   SetActive(adsOuterGroup, false);
   offering_ = false;
+  videoOffering_ = false;
   continueReady_ = false;
   leaving_ = false;
   SetInteractable(continueButton, false);
@@ -140,10 +166,26 @@ void GameWonUI::OnShowing() {
   const engine::TweenId anim(this, "anim");
   engine::Tweens::Kill(anim);
   engine::Tweens::Kill(engine::TweenId(this, "normal"));
-  engine::Ref<GameWonUI> self(this);
   auto seq = engine::Tweens::Sequence().SetId(anim).SetLink(this);
   seq.Append(ScreenSteps::ScaleTo(TransformOf(container), 1, 0.2f, engine::Easing::Default));
-  if (unlocked > 0) seq.AppendInterval(0.25f * static_cast<float>(unlocked) + 0.2f);
+  const int made = static_cast<int>(unlockItems_.size());
+  for (int i = 0; i < made; ++i) {
+    engine::Ref<WinUnlockContentItem> entry = unlockItems_[static_cast<size_t>(i)];
+    const float at = static_cast<float>(i) / static_cast<float>(made);
+    seq.AppendCallback([self, at, entry] {
+      GameWonUI* w = self.Get();
+      if (!w) return;
+      w->unlockScrollSteps_.push_back(at);
+      if (engine::ScrollView* s = w->unlockContentScroll.Get()) {
+        s->SetNormalizedPosition(at);
+        s->Refresh();
+      }
+      if (WinUnlockContentItem* e = entry.Get()) e->PlayUnlockFX();
+    });
+    engine::GameObject* r = entry->root.Get();
+    seq.Append(ScreenSteps::ScaleTo(r ? &r->GetTransform() : nullptr, 1, 0.25f, engine::Ease::OutBack));
+  }
+  if (made > 0) seq.AppendInterval(0.2f);
   bool placed = false;
   if (barMoves) {
     const float from = PreOpenBonusProgress;
@@ -174,7 +216,7 @@ void GameWonUI::OnShowing() {
       if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
     });
     const int reward = coinAdd_;
-    seq.Append(ScreenSteps::CoinFlight(this, [self, reward] {
+    seq.Append(ScreenSteps::CoinFlight(coinAddFX, ScreenSteps::CounterOf(coinCorner), [self, reward] {
       if (GameWonUI* w = self.Get())
         if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(reward);
     }));
@@ -204,9 +246,11 @@ void GameWonUI::OnHidden() {
 void GameWonUI::OfferDecision() {
   const bool notFirst = levelIndex_ > 0 || levelIsBonus_;
   if (coinAdd_ > 0 && PublishingConfig::AdsEnabled() && GamePrefs::BonusLevelProgress() < 1.0f && notFirst) {
-    // The rewarded-interstitial countdown popup is not part of the screen yet, so its offer falls
-    // back to the plain video offer, as when the popup cannot be made.
-    if (AdsCore::IsRewardedInterstitialAvailable(true) || AdsCore::IsRewardedAvailable()) {
+    if (AdsCore::IsRewardedInterstitialAvailable(true)) {
+      ShowX2RewardedInter();
+      return;
+    }
+    if (AdsCore::IsRewardedAvailable()) {
       ShowX2();
       return;
     }
@@ -217,6 +261,7 @@ void GameWonUI::OfferDecision() {
 void GameWonUI::ShowNormal() {
   canInstantGoToShop_ = true;
   offering_ = false;
+  videoOffering_ = false;
   SetActive(adsOuterGroup, false);
   SetActive(normalGroup, true);
   engine::Ref<GameWonUI> self(this);
@@ -239,15 +284,18 @@ void GameWonUI::ShowNormal() {
 
 void GameWonUI::ShowX2() {
   offering_ = true;
+  videoOffering_ = true;
   SetActive(normalGroup, false);
   SetActive(adsOuterGroup, true);
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->AnimateShow();
   AnalyticsCore::RVImpression(
       AnltcRVImpressionData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Normal, "coins", adsCoin_));
 }
 
 void GameWonUI::OnAdsPressed() {
-  if (!offering_ || pressedAds_) return;
+  if (!videoOffering_ || pressedAds_) return;
   pressedAds_ = true;
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->PauseTimer();
   if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
   AnalyticsCore::RVClicked(
       AnltcRVClickedData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Normal, "coins", adsCoin_));
@@ -263,18 +311,32 @@ void GameWonUI::OnAdsPressed() {
 }
 
 void GameWonUI::OnAdsWatched() {
-  SetActive(adsOuterGroup, false);
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) {
+    engine::Ref<GameWonUI> self(this);
+    w->AnimateHide([self] {
+      if (GameWonUI* x = self.Get()) SetActive(x->adsOuterGroup, false);
+    });
+  } else {
+    SetActive(adsOuterGroup, false);
+  }
   if (GameController* gc = GameController::Current()) gc->OnMultiplyCoinAdsWatched();
   AnalyticsCore::RVWatched(
       AnltcRVWatchedData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Normal, "coins", adsCoin_));
+  PayOffer(adsCoin_);
+}
+
+// The text counts up to the multiplied reward while ten coins fly the extra into the counter; the
+// continue button comes up when they have landed.
+void GameWonUI::PayOffer(int extra) {
   if (SoundController* s = SoundController::Current()) s->PlayCoinRun();
   engine::Ref<GameWonUI> self(this);
-  const int from = coinAdd_, extra = adsCoin_;
+  const int from = coinAdd_;
   ScreenSteps::CountUp(this, coinAddText, from, from + extra, 0.75f);
+  engine::Tweens::Kill(engine::TweenId(this, "anim"));
   engine::Tweens::Sequence()
       .SetId(engine::TweenId(this, "anim"))
       .SetLink(this)
-      .Append(ScreenSteps::CoinFlight(this, [self, extra] {
+      .Append(ScreenSteps::CoinFlight(coinAddFX, ScreenSteps::CounterOf(coinCorner), [self, extra] {
         if (GameWonUI* w = self.Get())
           if (Corvane::CoinCorner* c = w->coinCorner.Get()) c->ShiftCoin(extra);
       }))
@@ -284,7 +346,69 @@ void GameWonUI::OnAdsWatched() {
 }
 
 void GameWonUI::OnAdsSkipped() {
-  if (!offering_) return;
+  if (!videoOffering_) return;
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->ResumeTimer();
+  ShowNormal();
+}
+
+void GameWonUI::OnWatchAdsGroupEvent(Corvane::WatchAdsGroup* /*group*/, Corvane::WatchAdsGroup::Event evt) {
+  if (evt == Corvane::WatchAdsGroup::Event::PressAds) {
+    OnAdsPressed();
+  } else {
+    OnAdsSkipped();
+  }
+}
+
+void GameWonUI::ShowX2RewardedInter() {
+  engine::GameObject* go = engine::Templates::Instantiate(rewardedInterstitialTemplate, &GetTransform());
+  RewardedInterstitialPopup* popup = go ? go->GetComponent<RewardedInterstitialPopup>() : nullptr;
+  if (!popup) {
+    if (go) engine::DestroyImmediate(go);
+    ShowX2();
+    return;
+  }
+  offering_ = true;
+  rewardedInter_.Reset(popup);
+  AnalyticsCore::RewardedInterImpression(
+      AnltcRVImpressionData(RewardedAdsLocation::PostLevel, RewardedAdsType::MultiplyCoin_Normal, "coins", adsCoin_));
+  engine::Ref<GameWonUI> self(this);
+  popup->Init(
+      [self] {
+        if (GameWonUI* w = self.Get()) w->OnRewardedInterstitialAdSkipped();
+      },
+      [self](bool timedOut) {
+        if (GameWonUI* w = self.Get()) w->OnRewardedInterstitialShowAd(timedOut);
+      });
+  if (Corvane::TextSetter* t = popup->multiplierText.Get()) t->SetValues(CoinConfig::Current().basicAdsMultiplier);
+  AdsCore::NotifyRewardedInterPopupShown();
+}
+
+void GameWonUI::OnRewardedInterstitialShowAd(bool /*timedOut*/) {
+  if (RewardedInterstitialPopup* p = rewardedInter_.Get()) p->ClosePopup();
+  rewardedInter_.Reset();
+  engine::Ref<GameWonUI> self(this);
+  AdsCore::ShowRewardedInterstitial(
+      RewardedAdsType::MultiplyCoin_Normal, true,
+      [self] {
+        if (GameWonUI* w = self.Get()) w->OnRewardedInterstitialAdWatched();
+      },
+      [self] {
+        if (GameWonUI* w = self.Get()) w->ShowNormal();
+      });
+}
+
+void GameWonUI::OnRewardedInterstitialAdWatched() {
+  if (GameController* gc = GameController::Current()) gc->OnMultiplyCoinAdsWatched();
+  GameController* gc = GameController::Current();
+  LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;
+  const int extra = CoinConfig::CalculateAdsMultipliedCoin(root ? root->CalculateLevelCoinReward() : coinAdd_);
+  PayOffer(extra);
+}
+
+void GameWonUI::OnRewardedInterstitialAdSkipped() {
+  if (RewardedInterstitialPopup* p = rewardedInter_.Get()) p->ClosePopup();
+  rewardedInter_.Reset();
+  AdsCore::NotifyRewardedInterPopupCancelled();
   ShowNormal();
 }
 

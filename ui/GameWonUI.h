@@ -6,13 +6,17 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "ui/RewardedInterstitialPopup.h"
 #include "ui/UIBase.h"
+#include "ui/WatchAdsGroup.h"
+#include "ui/WinUnlockContentItem.h"
 
 namespace engine {
 class Button;
 class GameObject;
 class Image;
 class RectTransform;
+class ScrollView;
 }  // namespace engine
 namespace Corvane {
 class CoinCorner;
@@ -22,7 +26,7 @@ class TextSetter;
 class ContentItemBase;
 class WinMedalAward;
 
-class GameWonUI : public UIBase<GameWonUI> {
+class GameWonUI : public UIBase<GameWonUI>, public Corvane::WatchAdsGroup::IReceiver {
  public:
   // The stored bonus progress before the controller raised it for this win.
   static float PreOpenBonusProgress;
@@ -48,11 +52,17 @@ class GameWonUI : public UIBase<GameWonUI> {
   engine::Ref<Corvane::Pulser> bonusPulser;
   engine::Ref<engine::Image> bonusTrophyImg;
   engine::Ref<engine::GameObject> unlockGroup;
+  engine::Ref<engine::ScrollView> unlockContentScroll;
+  engine::Ref<engine::RectTransform> unlockContentParent;
   engine::Ref<Corvane::TextSetter> unlockFutureTitle;
+  std::string unlockContentItemTemplate = WinUnlockContentItem::Template;
   engine::Ref<engine::GameObject> normalGroup;
   // The pulse on the continue button.
   engine::Ref<Corvane::Pulser> continueBtn;
   engine::Ref<engine::GameObject> adsOuterGroup;
+  engine::Ref<Corvane::WatchAdsGroup> watchAdsGroup;
+  // Built on this screen when the offer goes through a rewarded interstitial.
+  std::string rewardedInterstitialTemplate = RewardedInterstitialPopup::Template;
   // The offer's multiplier ("x5").
   engine::Ref<Corvane::TextSetter> watchAdsValueText;
   engine::Ref<engine::Button> continueButton;
@@ -69,10 +79,18 @@ class GameWonUI : public UIBase<GameWonUI> {
   void OnAdsPressed();
   void OnAdsSkipped();
   void OnUnlockedItemPressed(const std::shared_ptr<ContentItemBase>& item);
+  void OnWatchAdsGroupEvent(Corvane::WatchAdsGroup* group, Corvane::WatchAdsGroup::Event evt) override;
+  // The open rewarded-interstitial countdown, if any.
+  RewardedInterstitialPopup* RewardedInterPopup() const { return rewardedInter_.Get(); }
+  const std::vector<engine::Ref<WinUnlockContentItem>>& UnlockItems() const { return unlockItems_; }
+  // Unlock-list scroll positions the sequence moved to, in order (one per item).
+  const std::vector<float>& UnlockScrollSteps() const { return unlockScrollSteps_; }
 
   // The continue button is up (the reward sequence and any offer are over).
   bool IsContinueAvailable() const { return IsShown() && continueReady_ && !leaving_; }
+  // An offer is up: the watch-ads widget or the rewarded-interstitial countdown.
   bool IsOffering() const { return offering_; }
+  bool IsVideoOffering() const { return videoOffering_; }
   int LevelReward() const { return coinAdd_; }
   int AdsCoin() const { return adsCoin_; }
   int DailyCoinAdd() const { return dailyAdd_; }
@@ -89,13 +107,22 @@ class GameWonUI : public UIBase<GameWonUI> {
   void OfferDecision();
   void ShowNormal();
   void ShowX2();
+  void ShowX2RewardedInter();
+  void OnRewardedInterstitialShowAd(bool timedOut);
+  void OnRewardedInterstitialAdSkipped();
+  void OnRewardedInterstitialAdWatched();
   void OnAdsWatched();
+  void PayOffer(int extra);
   void Leave(bool restart);
 
+  engine::Ref<RewardedInterstitialPopup> rewardedInter_;
+  std::vector<engine::Ref<WinUnlockContentItem>> unlockItems_;
+  std::vector<float> unlockScrollSteps_;
   bool pressedAds_ = false;
   bool canInstantGoToShop_ = false;
   bool continueReady_ = false;
   bool offering_ = false;
+  bool videoOffering_ = false;
   bool leaving_ = false;
   int coinAdd_ = 0;
   int adsCoin_ = 0;

@@ -97,11 +97,13 @@ GamePreplay* BuildPreplay(Transform* screen) {
   engine::RectTransform* content = UIKit::Fill("Content", T(root));
   auto* contentGroup = content->GetGameObject().AddComponent<engine::CanvasGroup>();
 
-  LevelQuestDrawer* drawer = QuestCard(T(content));
-  preplay->questDrawer.Reset(drawer);
-
   engine::RectTransform* dynamic = UIKit::Fill("Dynamic", T(content));
   preplay->dynamicCanvasGroup.Reset(dynamic->GetGameObject().AddComponent<engine::CanvasGroup>());
+
+  // The objectives fade with the buttons while a popup is open, so a popup's card and title stand
+  // alone over the dimmed scene.
+  LevelQuestDrawer* drawer = QuestCard(T(dynamic));
+  preplay->questDrawer.Reset(drawer);
 
   UIKit::IconButton("Settings", T(dynamic), "gear", UIKit::TopLeft, {110, -120}, 132, UIKit::Sky(),
                     [preplay] { preplay->OnSettingsPressed(); });
@@ -236,8 +238,8 @@ GameMain* BuildMain(Transform* screen) {
   main->content.Reset(&content->GetGameObject());
   engine::Text* zone = UIKit::Title("Zone", T(content), "", 50, UIKit::Top, {0, -120}, {500, 70}, UIKit::Sun(), 5);
   main->zoneText.Reset(UIKit::Setter(zone, "ZONE {0}"));
-  engine::Text* bonus = UIKit::Title("BonusZone", T(content), "BONUS LEVEL", 96, UIKit::Top, {0, -190}, {800, 130},
-                                     UIKit::Sun(), 8);
+  engine::Text* bonus = UIKit::Title("BonusZone", T(content), "BONUS LEVEL", 64, UIKit::Top, {0, -190}, {500, 100},
+                                     UIKit::Sun(), 7);
   bonus->GetGameObject().SetActive(false);
   main->bonusZoneText.Reset(&bonus->GetGameObject());
   main->levelBar.Reset(BuildLevelBar(T(content)));
@@ -287,15 +289,16 @@ StackResult* BuildStackResult(Transform* screen) {
 
   engine::RectTransform* titleGroup = UIKit::Rect("TitleGroup", T(root), UIKit::Center, {0, 540}, {900, 200});
   UIKit::Panel("Ribbon", T(titleGroup), UIKit::Center, {0, 0}, {760, 160}, UIKit::Pink(), 80, 14);
-  UIKit::Image("StarLeft", T(titleGroup), "star", UIKit::Center, {-400, 40}, {90, 90}, UIKit::Sun());
   UIKit::Image("StarRight", T(titleGroup), "star", UIKit::Center, {400, 40}, {90, 90}, UIKit::Sun());
   engine::Text* title = UIKit::Title("Title", T(titleGroup), "", 104, UIKit::Center, {0, 6}, {700, 140});
   banner->titleGroup.Reset(&titleGroup->GetGameObject());
   banner->title.Reset(UIKit::Setter(title, "{0}"));
 
-  engine::RectTransform* medalGroup = UIKit::Rect("MedalGroup", T(root), UIKit::Center, {0, 280}, {320, 320});
-  UIKit::Image("Glow", T(medalGroup), "glow", UIKit::Center, {0, 0}, {460, 460}, Color(1, 0.9f, 0.5f, 0.85f));
-  banner->medalImage.Reset(UIKit::Image("Medal", T(medalGroup), "medal_gold", UIKit::Center, {0, 0}, {280, 280}));
+  // The medal sits on the ribbon's left end, so the middle of the screen (where the stack's top
+  // cheerleader stands) stays open.
+  engine::RectTransform* medalGroup = UIKit::Rect("MedalGroup", T(root), UIKit::Center, {-370, 560}, {190, 190});
+  UIKit::Image("Glow", T(medalGroup), "glow", UIKit::Center, {0, 0}, {270, 270}, Color(1, 0.9f, 0.5f, 0.85f));
+  banner->medalImage.Reset(UIKit::Image("Medal", T(medalGroup), "medal_gold", UIKit::Center, {0, 0}, {180, 180}));
   banner->medalGroup.Reset(&medalGroup->GetGameObject());
   banner->sprites = {{MedalType::Bronze, "medal_bronze"},
                      {MedalType::Silver, "medal_silver"},
@@ -311,7 +314,8 @@ StackResult* BuildStackResult(Transform* screen) {
 FallResult* BuildFallResult(Transform* screen) {
   engine::RectTransform* root = UIKit::Fill("FallResult", screen, 0, false);
   auto* banner = root->GetGameObject().AddComponent<FallResult>();
-  engine::Text* title = UIKit::Title("Title", T(root), "", 96, UIKit::Center, {0, 430}, {980, 160}, Color::White(), 9);
+  // Below the objective bar's caption, where the flip notifier (cleared on a crash) sits.
+  engine::Text* title = UIKit::Title("Title", T(root), "", 96, UIKit::Center, {0, 250}, {980, 160}, Color::White(), 9);
   banner->title.Reset(UIKit::Setter(title, "{0}"));
   banner->delay = 0.25f;
   banner->time = 0.4f;

@@ -13,11 +13,13 @@
 #include "ui/DailyCoinPopup.h"
 #include "ui/DisplayTimer.h"
 #include "ui/GameSettingButton.h"
+#include "ui/MoreCoinPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/SettingsPopup.h"
 #include "ui/SkipPopup.h"
 #include "ui/TomorrowCoinPopup.h"
 #include "ui/UIKit.h"
+#include "ui/WatchAdsGroup.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -54,11 +56,17 @@ SkipPopup* BuildSkip(Transform* parent) {
   engine::RectTransform* ads = UIKit::Fill("AdsGroup", T(card));
   popup->adsGroup.Reset(&ads->GetGameObject());
   Body(T(ads), "Skip this one and keep your stack growing?", 140);
-  UIKit::Image("Video", T(ads), "video", UIKit::Center, {0, -30}, {170, 170});
-  popup->watchAdsButton.Reset(UIKit::Button("WatchAds", T(ads), "SKIP", UIKit::Center, {0, -220}, {520, 150},
-                                            UIKit::Grass(), [popup] { popup->OnAdsPressed(); }, "video", 70));
-  popup->noThanksButton.Reset(UIKit::TextButton("NoThanks", T(ads), "No thanks", 48, UIKit::Center, {0, -345},
-                                                {400, 80}, UIKit::Hex("#8A7BB0"), [popup] { popup->OnAdsDeclined(); }));
+  UIKit::Image("Video", T(ads), "video", UIKit::Center, {0, -30}, {170, 170}, UIKit::Pink());
+  engine::RectTransform* widget = UIKit::Fill("WatchAdsGroup", T(ads));
+  auto* wag = widget->GetGameObject().AddComponent<Corvane::WatchAdsGroup>();
+  wag->autoSend = true;
+  popup->watchAdsGroup.Reset(wag);
+  popup->watchAdsButton.Reset(UIKit::Button("WatchAds", T(widget), "SKIP", UIKit::Center, {0, -220}, {520, 150},
+                                            UIKit::Grass(), [wag] { wag->OnWatchAdsPressed(); }, "video", 70));
+  popup->noThanksButton.Reset(UIKit::TextButton("NoThanks", T(widget), "No thanks", 48, UIKit::Center, {0, -345},
+                                                {400, 80}, UIKit::Hex("#8A7BB0"), [wag] { wag->OnNoThanksPressed(); }));
+  wag->watchAdsBtn = popup->watchAdsButton;
+  wag->noThanksBtn = popup->noThanksButton;
 
   engine::RectTransform* normal = UIKit::Fill("NormalGroup", T(card));
   popup->normalGroup.Reset(&normal->GetGameObject());
@@ -119,10 +127,10 @@ Corvane::GameSettingButton* SettingRow(Transform* card, const char* label, Corva
   engine::Image* strip = UIKit::Image("Strip", T(row), "panel_rounded", UIKit::Center, {0, 0}, {680, 120},
                                       UIKit::Hex("#EFE6FA"));
   strip->cornerRadius = 60;
-  engine::Text* text = UIKit::Label("Label", T(row), label, 52, UIKit::Center, {-90, 0}, {440, 90}, UIKit::Ink());
+  engine::Text* text = UIKit::Label("Label", T(row), label, 44, UIKit::Center, {-110, 0}, {400, 90}, UIKit::Ink());
   text->alignment = engine::TextAnchor::MiddleLeft;
 
-  engine::RectTransform* switchRt = UIKit::Rect("Toggle", T(row), UIKit::Center, {230, 0}, {170, 84});
+  engine::RectTransform* switchRt = UIKit::Rect("Toggle", T(row), UIKit::Center, {240, 0}, {170, 84});
   engine::Image* track = UIKit::Image("Track", T(switchRt), "panel_rounded", UIKit::Center, {0, 0}, {170, 84});
   track->cornerRadius = 42;
   track->raycastTarget = true;
@@ -137,6 +145,31 @@ Corvane::GameSettingButton* SettingRow(Transform* card, const char* label, Corva
   auto* button = switchRt->GetGameObject().AddComponent<engine::Button>();
   button->onClick.Add([toggle] { toggle->ToggleSetting(); });
   return toggle;
+}
+
+MoreCoinPopup* BuildMoreCoin(Transform* parent) {
+  auto* popup = PopupRoot<MoreCoinPopup>(parent, "MoreCoinPopup");
+  // A tap anywhere around the card closes it too.
+  engine::Image* around = UIKit::Image("CloseBG", T(popup), "", UIKit::Center, {0, 0}, {0, 0}, Color(1, 1, 1, 0));
+  around->GetRectTransform()->Stretch();
+  around->raycastTarget = true;
+  auto* aroundButton = around->GetGameObject().AddComponent<engine::Button>();
+  aroundButton->onClick.Add([popup] { popup->OnClosePressed(); });
+  popup->closeBG.Reset(aroundButton);
+  engine::RectTransform* card = PopupLayout::Card(T(popup), 820, 760, "MORE COINS");
+  popup->closeBtn.Reset(UIKit::IconButton("Close", T(card), "cross", UIKit::Center, {350, 320}, 110, UIKit::Berry(),
+                                          [popup] { popup->OnClosePressed(); }));
+  UIKit::Image("Coin", T(card), "coin", UIKit::Center, {0, 130}, {200, 200});
+  engine::Text* noAds = Body(T(card), "", -80, 160);
+  popup->descTextNoAds.Reset(&noAds->GetGameObject());
+  popup->missingText.Reset(UIKit::Setter(noAds, "You need {0} more coins. Win levels to earn them!"));
+  engine::Text* ads = Body(T(card), "Watch a video for more coins!", -80, 160);
+  popup->descTextAds.Reset(&ads->GetGameObject());
+  engine::RectTransform* widget = UIKit::Fill("WatchAdsGroup", T(card), 0, false);
+  popup->wag.Reset(widget->GetGameObject().AddComponent<Corvane::WatchAdsGroup>());
+  UIKit::Button("Ok", T(card), "OK", UIKit::Center, {0, -270}, {400, 140}, UIKit::Grass(),
+                [popup] { popup->OnClosePressed(); }, "", 72);
+  return popup;
 }
 
 SettingsPopup* BuildSettings(Transform* parent) {
@@ -184,6 +217,7 @@ Corvane::PopupManager* PopupLayout::Build(Transform* parent) {
   BuildTomorrow(&go.GetTransform());
   BuildAskNoti(&go.GetTransform());
   BuildSettings(&go.GetTransform());
+  BuildMoreCoin(&go.GetTransform());
   auto* manager = go.AddComponent<Corvane::PopupManager>();
   manager->background.Reset(&bgRt->GetGameObject());
   return manager;

@@ -30,6 +30,7 @@ void SkipPopup::OnShowing() {
 void SkipPopup::OnAdsPressed() {
   if (!offering_ || pressedAds_ || !IsActive()) return;
   pressedAds_ = true;
+  if (Corvane::WatchAdsGroup* w = watchAdsGroup.Get()) w->PauseTimer();
   if (SoundController* s = SoundController::Current()) s->PlayBtnTap();
   AnalyticsCore::RVClicked(AnltcRVClickedData(RewardedAdsLocation::InGame, RewardedAdsType::Skip, kRewardName, 0));
   engine::Ref<SkipPopup> self(this);
@@ -57,4 +58,12 @@ void SkipPopup::OnRestartPressed() {
   if (!IsActive()) return;
   retryPressed = true;
   Close();
+}
+
+void SkipPopup::OnWatchAdsGroupEvent(Corvane::WatchAdsGroup* /*group*/, Corvane::WatchAdsGroup::Event evt) {
+  if (evt == Corvane::WatchAdsGroup::Event::PressAds) {
+    OnAdsPressed();
+  } else {
+    OnAdsDeclined();
+  }
 }

@@ -3,16 +3,18 @@
 // or restart. The game controller reads watchedAds and retryPressed once it has closed.
 #include "engine/core/Object.h"
 #include "ui/PopupBase.h"
+#include "ui/WatchAdsGroup.h"
 
 namespace engine {
 class Button;
 class GameObject;
 }  // namespace engine
 
-class SkipPopup : public Corvane::PopupBase {
+class SkipPopup : public Corvane::PopupBase, public Corvane::WatchAdsGroup::IReceiver {
  public:
   engine::Ref<engine::GameObject> adsGroup;
   engine::Ref<engine::GameObject> normalGroup;
+  engine::Ref<Corvane::WatchAdsGroup> watchAdsGroup;
   engine::Ref<engine::Button> restartButton;
   engine::Ref<engine::Button> watchAdsButton;
   engine::Ref<engine::Button> noThanksButton;
@@ -28,6 +30,7 @@ class SkipPopup : public Corvane::PopupBase {
   void OnAdsPressed();
   void OnAdsDeclined();
   void OnRestartPressed();
+  void OnWatchAdsGroupEvent(Corvane::WatchAdsGroup* group, Corvane::WatchAdsGroup::Event evt) override;
 
  private:
   bool watchedAds_ = false;

@@ -56,8 +56,10 @@ void StackResult::Show(int levelIndex, LevelType levelType, int userStackedCount
       }
   if (engine::GameObject* m = medalGroup.Get()) m->SetActive(medal_ != MedalType::None);
 
-  buttonsReady_ = false;
-  if (engine::Button* b = continueButton.Get()) b->interactable = false;
+  // The continue button takes a press from the moment the banner shows: a player who taps while it
+  // pops in means it.
+  buttonsReady_ = true;
+  if (engine::Button* b = continueButton.Get()) b->interactable = true;
   const engine::TweenId tag = ScaleTag();
   engine::Tweens::Kill(tag);
   auto pop = [&](engine::GameObject* g, float seconds, float delay) {
@@ -68,17 +70,6 @@ void StackResult::Show(int levelIndex, LevelType levelType, int userStackedCount
   pop(titleGroup.Get(), PopSeconds, 0);
   pop(medalGroup.Get(), PopSeconds, 0);
   pop(btnGroup.Get(), ButtonPopSeconds, ButtonDelay);
-  // The button counts as up when its pop-in ends, with or without a button group to animate.
-  engine::Ref<StackResult> self(this);
-  engine::Tweens::Float(0, 1, ButtonDelay + ButtonPopSeconds, [](float) {})
-      .SetId(tag)
-      .SetLink(this)
-      .OnComplete([self] {
-        if (StackResult* s = self.Get()) {
-          s->buttonsReady_ = true;
-          if (engine::Button* b = s->continueButton.Get()) b->interactable = true;
-        }
-      });
   if (SoundController* s = SoundController::Current()) s->PlaySwipeHeavy();
 }
 

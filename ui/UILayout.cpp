@@ -5,13 +5,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/CoinFlyUI.h"
 #include "ui/GameLostUI.h"
+#include "ui/ItemIcons.h"
 #include "ui/HudLayout.h"
 #include "ui/NotiRequestBlockerScreen.h"
 #include "ui/PauseUI.h"
 #include "ui/PopupLayout.h"
 #include "ui/PopupManager.h"
-#include "ui/ShopMain.h"
+#include "ui/ShopLayout.h"
 #include "ui/TutorialUI.h"
 #include "ui/UIController.h"
 #include "ui/UIKit.h"
@@ -50,18 +52,6 @@ void UILayout::BuildPause(Transform* screens) {
                 [pause] { pause->OnResumePressed(); }, "play", 76);
 }
 
-void UILayout::BuildShop(Transform* screens) {
-  engine::RectTransform* root = UIKit::Fill("ShopMain", screens, 0, false);
-  auto* shop = root->GetGameObject().AddComponent<ShopMain>();
-  engine::RectTransform* header = UIKit::Rect("Header", &root->GetTransform(), UIKit::Top, {0, -170}, {640, 140});
-  UIKit::Panel("Ribbon", &header->GetTransform(), UIKit::Center, {0, 0}, {560, 130}, UIKit::Pink(), 65, 10);
-  UIKit::Title("Title", &header->GetTransform(), "SHOP", 88, UIKit::Center, {0, 4}, {500, 110});
-  engine::Button* back = UIKit::IconButton("Back", &root->GetTransform(), "arrow", UIKit::TopLeft, {110, -170}, 130,
-                                           UIKit::Sky(), [shop] { shop->OnBackPressed(); });
-  for (auto& child : back->GetGameObject().Children())
-    if (child->Name() == "Icon") child->GetTransform().SetLocalRotation(engine::Quaternion::Euler(0, 0, 180));
-}
-
 GameObject* UILayout::Build() {
   GameObject* ui = GameObject::Create("UI", nullptr, false);
   ui->AddComponent<engine::RectTransform>();
@@ -78,11 +68,17 @@ GameObject* UILayout::Build() {
   WinLayout::BuildWon(&screens->GetTransform());
   WinLayout::BuildBonus(&screens->GetTransform());
   UIKit::Fill("GameLostUI", &screens->GetTransform(), 0, false)->GetGameObject().AddComponent<GameLostUI>();
-  BuildShop(&screens->GetTransform());
+  // Tile and unlock icons are drawn from the catalogue's own looks.
+  ItemIcons::RegisterAll();
+  ShopLayout::Build(&screens->GetTransform());
   BuildPause(&screens->GetTransform());
 
 
   controller->popupManager.Reset(PopupLayout::Build(&ui->GetTransform()));
+  // Coins fly above everything, popups included (the daily coin flies out of its popup).
+  CoinFlyUI::RegisterTemplate();
+  engine::RectTransform* fly = UIKit::Fill("CoinFly", &ui->GetTransform());
+  fly->GetGameObject().AddComponent<CoinFlyUI>()->flyCoinParent.Reset(fly);
   ui->SetActive(true);
   return ui;
 }

@@ -15,5 +15,4 @@ class UILayout {
   // The boot scene's panel that can cover it while the notification question is pending.
   static engine::GameObject* BuildBootBlocker();
   static void BuildPause(engine::Transform* screens);
-  static void BuildShop(engine::Transform* screens);
 };

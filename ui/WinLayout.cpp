@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/CoinCorner.h"
@@ -16,7 +18,10 @@
 #include "ui/HudLayout.h"
 #include "ui/Pulser.h"
 #include "ui/UIKit.h"
+#include "ui/WatchAdsGroup.h"
 #include "ui/WinMedalAward.h"
+#include "ui/WinUnlockContentItem.h"
+#include "ui/RewardedInterstitialPopup.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -65,8 +70,9 @@ void CoinRow(Transform* card, float y, engine::RectTransform** fx, Corvane::Text
 }
 
 Corvane::TextSetter* DailyRow(Transform* card, float y) {
-  engine::Text* t = UIKit::Title("DailyCoinAddText", card, "", 50, UIKit::Top, {0, y}, {700, 70}, UIKit::Sky(), 5);
-  return UIKit::Setter(t, "DAILY GIFT +{0}");
+  engine::Text* t = UIKit::Title("DailyCoinAddText", card, "", 44, UIKit::Top, {0, y}, {700, 70}, UIKit::Sky(), 5);
+  // The daily gift grows with every win; nothing of it is paid now.
+  return UIKit::Setter(t, "DAILY GIFT GROWS BY {0}");
 }
 
 WinMedalAward* Award(Transform* row, MedalType medal, const char* sprite, float x) {
@@ -84,9 +90,8 @@ WinMedalAward* Award(Transform* row, MedalType medal, const char* sprite, float 
 
 // Continue (with its pulse) and restart; or the offer: watch for x coins, or no thanks.
 void Buttons(Transform* holder, engine::GameObject** normalOut, engine::Button** continueOut, Corvane::Pulser** pulse,
-             engine::GameObject** adsOut, engine::Button** watchOut, engine::Button** declineOut,
-             Corvane::TextSetter** multiplier, const std::function<void()>& onContinue,
-             const std::function<void()>& onWatch, const std::function<void()>& onDecline) {
+             engine::GameObject** adsOut, Corvane::WatchAdsGroup** wagOut, Corvane::TextSetter** multiplier,
+             const std::function<void()>& onContinue) {
   // The holder's own y is the screen's offset field; the buttons hang a little below it so they
   // clear the card's lower edge.
   engine::RectTransform* normal = UIKit::Fill("NormalGroup", holder, 0, false);
@@ -103,16 +108,31 @@ void Buttons(Transform* holder, engine::GameObject** normalOut, engine::Button**
   engine::RectTransform* ads = UIKit::Fill("AdsGroup", holder, 0, false);
   ads->SetAnchoredPosition({0, -70});
   *adsOut = &ads->GetGameObject();
-  *watchOut = UIKit::Button("WatchAds", T(ads), "x5", UIKit::Center, {0, 0}, {580, 160}, UIKit::Grass(), onWatch,
-                            "video", 80);
-  *multiplier = UIKit::Setter(UIKit::ButtonLabel(*watchOut), "x{0}");
-  *declineOut = UIKit::TextButton("NoThanks", T(ads), "No thanks", 50, UIKit::Center, {0, -135}, {420, 80},
-                                  Color(1, 1, 1, 0.9f), onDecline);
+  // The offer: the widget reports its buttons and its countdown to the screen above it.
+  engine::RectTransform* widget = UIKit::Fill("WatchAdsGroup", T(ads), 0, false);
+  auto* wag = widget->GetGameObject().AddComponent<Corvane::WatchAdsGroup>();
+  wag->autoSend = true;
+  engine::Button* watch = UIKit::Button("WatchAds", T(widget), "x5", UIKit::Center, {0, 0}, {580, 160}, UIKit::Grass(),
+                                        [wag] { wag->OnWatchAdsPressed(); }, "video", 80);
+  auto* watchPulse = watch->GetGameObject().AddComponent<Corvane::Pulser>();
+  watchPulse->realtime = true;
+  watchPulse->time = 1.1f;
+  watchPulse->scale = {0.06f, 0.06f, 0.06f};
+  watchPulse->SetEnabled(false);
+  *multiplier = UIKit::Setter(UIKit::ButtonLabel(watch), "x{0}");
+  engine::Button* decline = UIKit::TextButton("NoThanks", T(widget), "No thanks", 50, UIKit::Center, {0, -135},
+                                              {420, 80}, Color(1, 1, 1, 0.9f), [wag] { wag->OnNoThanksPressed(); });
+  wag->watchAdsBtn.Reset(watch);
+  wag->noThanksBtn.Reset(decline);
+  wag->valueText.Reset(*multiplier);
+  *wagOut = wag;
 }
 
 }  // namespace
 
 GameWonUI* WinLayout::BuildWon(Transform* screens) {
+  WinUnlockContentItem::RegisterTemplate();
+  RewardedInterstitialPopup::RegisterTemplate();
   engine::RectTransform* root = ScreenRoot(screens, "GameWonUI");
   auto* won = root->GetGameObject().AddComponent<GameWonUI>();
   won->coinCorner.Reset(
@@ -171,28 +191,44 @@ GameWonUI* WinLayout::BuildWon(Transform* screens) {
   engine::Text* future = UIKit::Label("UnlockFuture", T(c), "", 42, UIKit::Top, {0, -790}, {760, 60},
                                       UIKit::Hex("#8A7BB0"));
   won->unlockFutureTitle.Reset(UIKit::Setter(future, "Next item at level {0}"));
-  engine::RectTransform* unlock = UIKit::Rect("UnlockGroup", T(c), UIKit::Top, {0, -930}, {760, 300}, false);
+  engine::RectTransform* unlock = UIKit::Rect("UnlockGroup", T(c), UIKit::Top, {0, -930}, {760, 320}, false);
   won->unlockGroup.Reset(&unlock->GetGameObject());
-  UIKit::Image("Star", T(unlock), "star", UIKit::Center, {0, 40}, {170, 170}, UIKit::Sun());
-  UIKit::Title("Unlocked", T(unlock), "NEW ITEM UNLOCKED!", 56, UIKit::Center, {0, -90}, {740, 80}, UIKit::Pink(), 5);
+  UIKit::Title("Unlocked", T(unlock), "UNLOCKED!", 56, UIKit::Center, {0, 125}, {740, 70}, UIKit::Pink(), 5);
+  // The items this win unlocked, side by side; the sequence scrolls to each as it pops in.
+  engine::RectTransform* view = UIKit::Rect("UnlockScroll", T(unlock), UIKit::Center, {0, -35}, {760, 240});
+  engine::Image* viewImg = view->GetGameObject().AddComponent<engine::Image>();
+  viewImg->color = Color(1, 1, 1, 0);
+  view->GetGameObject().AddComponent<engine::RectMask>();
+  engine::RectTransform* content = engine::RectTransform::Create("Content", T(view));
+  content->SetAnchors({0, 0}, {0, 1});
+  content->SetPivot({0, 0.5f});
+  content->SetSizeDelta({0, 0});
+  auto* unlockRow = content->GetGameObject().AddComponent<engine::HorizontalLayout>();
+  unlockRow->fitToContent = true;
+  unlockRow->spacing = 20;
+  unlockRow->childAlignment = engine::TextAnchor::MiddleCenter;
+  auto* scroll = view->GetGameObject().AddComponent<engine::ScrollView>();
+  scroll->content.Reset(content);
+  scroll->paged = false;
+  won->unlockContentScroll.Reset(scroll);
+  won->unlockContentParent.Reset(content);
 
   engine::RectTransform* buttons = UIKit::Rect("Buttons", T(c), UIKit::Center, {0, won->offseterYNoUnlocks}, {900, 320});
   won->btnOffseter.Reset(buttons);
   engine::GameObject* normal = nullptr;
   engine::GameObject* ads = nullptr;
   engine::Button* cont = nullptr;
-  engine::Button* watch = nullptr;
-  engine::Button* decline = nullptr;
+  Corvane::WatchAdsGroup* wag = nullptr;
   Corvane::Pulser* pulse = nullptr;
   Corvane::TextSetter* multiplier = nullptr;
-  Buttons(T(buttons), &normal, &cont, &pulse, &ads, &watch, &decline, &multiplier, [won] { won->OnContinuePressed(); },
-          [won] { won->OnAdsPressed(); }, [won] { won->OnAdsSkipped(); });
+  Buttons(T(buttons), &normal, &cont, &pulse, &ads, &wag, &multiplier, [won] { won->OnContinuePressed(); });
   won->normalGroup.Reset(normal);
   won->continueButton.Reset(cont);
   won->continueBtn.Reset(pulse);
   won->adsOuterGroup.Reset(ads);
-  won->watchAdsButton.Reset(watch);
-  won->noThanksButton.Reset(decline);
+  won->watchAdsGroup.Reset(wag);
+  won->watchAdsButton = wag->watchAdsBtn;
+  won->noThanksButton = wag->noThanksBtn;
   won->watchAdsValueText.Reset(multiplier);
   won->restartButton.Reset(UIKit::TextButton("Restart", T(normal), "Play again", 48, UIKit::Center, {0, -135},
                                              {400, 80}, Color(1, 1, 1, 0.9f), [won] { won->OnRestartPressed(); }));
@@ -224,20 +260,18 @@ GameWonBonusUI* WinLayout::BuildBonus(Transform* screens) {
   engine::GameObject* normal = nullptr;
   engine::GameObject* ads = nullptr;
   engine::Button* cont = nullptr;
-  engine::Button* watch = nullptr;
-  engine::Button* decline = nullptr;
+  Corvane::WatchAdsGroup* wag = nullptr;
   Corvane::Pulser* pulse = nullptr;
   Corvane::TextSetter* multiplier = nullptr;
-  Buttons(T(buttons), &normal, &cont, &pulse, &ads, &watch, &decline, &multiplier,
-          [bonus] { bonus->OnContinuePressed(); }, [bonus] { bonus->OnAdsPressed(); },
-          [bonus] { bonus->OnAdsSkipped(); });
+  Buttons(T(buttons), &normal, &cont, &pulse, &ads, &wag, &multiplier, [bonus] { bonus->OnContinuePressed(); });
   // The bonus screen's continue waits for no pop-in: it pulses as soon as it is up.
   pulse->SetEnabled(true);
   bonus->normalGroup.Reset(normal);
   bonus->continueButton.Reset(cont);
   bonus->adsGroup.Reset(ads);
-  bonus->watchAdsButton.Reset(watch);
-  bonus->noThanksButton.Reset(decline);
+  bonus->watchAdsGroup.Reset(wag);
+  bonus->watchAdsButton = wag->watchAdsBtn;
+  bonus->noThanksButton = wag->noThanksBtn;
   bonus->watchAdsValueText.Reset(multiplier);
   return bonus;
 }

@@ -1,5 +1,7 @@
 // tumblora: the desktop client. A portrait window; mouse = finger, Space = tap and hold, Escape = back.
-//   tumblora [--data DIR] [--screenshot FILE] [--frames N] [--autoplay gold] [--size WxH] [--stats]
+//   tumblora [--data DIR] [--screenshot FILE] [--frames N] [--autoplay gold] [--size WxH] [--stats] [--open SCREEN]
+// --open SCREEN plays or presses its way to one screen (won, bonus, shop-skins, shop-hats, settings,
+// daily, tomorrow, skip, pause, preplay, crash, stacked, bonus-run) before the N frames start.
 // --screenshot renders N frames (120 unless --frames says) at a fixed 1/60 s, writes the last one as a
 // PNG and exits; without a display it runs on SDL's offscreen driver. --stats prints the frame time
 // median and 99th percentile and the peak resident memory at exit.
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/ScreenHook.h"
 #include "app/sdl/ClientApp.h"
 #include "engine/core/Log.h"
 
@@ -17,7 +20,7 @@ namespace {
 
 const char* kUsage =
     "usage: tumblora [--data DIR] [--screenshot FILE] [--frames N] [--autoplay gold|silver|bronze|crash|idle] "
-    "[--size WxH] [--stats]";
+    "[--size WxH] [--stats] [--open SCREEN]";
 
 struct Args {
   std::string data;
@@ -26,6 +29,7 @@ struct Args {
   std::optional<Bot::Kind> autoplay;
   int width = 540, height = 960;
   bool stats = false;
+  std::string open;
 };
 
 bool ParseCount(const std::string& s, long long& out) {
@@ -74,6 +78,10 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       if (!a.autoplay) return "unknown bot '" + v + "' (gold, silver, bronze, crash or idle)";
     } else if (flag == "--size") {
       if (!value(v) || !ParseSize(v, a.width, a.height)) return "--size needs WIDTHxHEIGHT, e.g. 540x960";
+    } else if (flag == "--open") {
+      if (!value(a.open) || !ScreenHook::Known(a.open))
+        return "--open needs won, bonus, shop-skins, shop-hats, settings, daily, tomorrow, skip, pause, preplay, "
+               "crash, stacked or bonus-run";
     } else if (flag == "--stats") {
       a.stats = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -132,14 +140,25 @@ int main(int argc, char** argv) {
   }
 
   int status = 0;
+  // --frames counts from the moment the screen is open.
+  long long opened = 0;
+  if (!args.open.empty()) {
+    ScreenHook hook(args.open);
+    constexpr int kOpenFrameLimit = 6000;
+    int n = 0;
+    while (!hook.Step() && ++n < kOpenFrameLimit)
+      if (!client.Frame()) break;
+    if (n >= kOpenFrameLimit) std::fprintf(stderr, "tumblora: could not open %s\n", args.open.c_str());
+    opened = n;
+  }
   if (shot) {
-    client.Run(args.frames.value_or(120));
+    client.Run(opened + args.frames.value_or(120));
     if (!client.Screenshot(args.screenshot, &error)) {
       std::fprintf(stderr, "tumblora: cannot write %s: %s\n", args.screenshot.c_str(), error.c_str());
       status = 1;
     }
   } else {
-    client.Run(args.frames ? *args.frames : -1);
+    client.Run(args.frames ? opened + *args.frames : -1);
   }
   if (args.stats) std::printf("%s\n", client.StatsLine().c_str());
   return status;

@@ -1,5 +1,6 @@
 // tumblora-sim: the headless runner. Boots the real application at a fixed 1/60 s frame, plays it
-// with a bot or a recorded input file, and prints one JSON object per line.
+// with a bot or a recorded input file, and prints one JSON object per line. --shop also lets a shopper
+// buy the cheapest item not owned whenever the coins allow (see ShopShopper).
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "app/Application.h"
 #include "app/Bot.h"
+#include "app/ShopShopper.h"
 #include "app/InputFile.h"
 #include "app/LevelChecker.h"
 #include "app/SimLevelTools.h"
@@ -26,7 +28,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 const char* kUsage =
     "usage: --data DIR [--levels N] [--runs N] [--max-seconds S] "
     "[--bot gold|silver|bronze|crash|idle] [--seed S] [--remote KEY=VALUE]... [--offline] "
-    "[--record FILE | --replay FILE] [--log error|warning|info] "
+    "[--record FILE | --replay FILE] [--log error|warning|info] [--shop] "
     "| [--start normal:N|bonus:N] [--sweep] [--timing] "
     "(the last three on a fresh in-memory store; --data then optional)";
 
@@ -43,6 +45,7 @@ struct Args {
   engine::LogLevel log = engine::LogLevel::Warning;
   std::optional<LevelStart> start;
   bool sweep = false, timing = false;
+  bool shop = false;
 };
 
 int Fail(const std::string& message) {
@@ -117,6 +120,8 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       a.sweep = true;
     } else if (flag == "--timing") {
       a.timing = true;
+    } else if (flag == "--shop") {
+      a.shop = true;
     } else if (flag == "--offline") {
       a.offline = true;
     } else if (flag == "--record") {
@@ -185,6 +190,7 @@ int main(int argc, char** argv) {
   if (!app.Start(options, &error)) return Fail(error);
 
   SimReport report(stdout);
+  ShopShopper shopper(stdout);
   std::unique_ptr<Bot> bot;
   if (args.replay.empty()) {
     bot = Bot::Make(args.bot, args.seed);
@@ -192,6 +198,7 @@ int main(int argc, char** argv) {
       if (!args.record.empty()) recording.Write(frame, a);
       Bot::Apply(a);
     };
+    bot->leaveShop = !args.shop;
   }
 
   const double maxSeconds = args.maxSeconds.value_or(args.levels || args.runs ? 3600.0 : 600.0);
@@ -206,6 +213,7 @@ int main(int argc, char** argv) {
     ++frame;
     const double simSeconds = static_cast<double>(frame) * kFrame;
     report.AfterFrame(simSeconds);
+    if (args.shop) shopper.AfterFrame(simSeconds);
     if (args.levels && report.LevelsWon() >= *args.levels) break;
     if (args.runs && report.RunsFinished() >= *args.runs) break;
     if (simSeconds >= maxSeconds) break;

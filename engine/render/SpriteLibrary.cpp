@@ -273,14 +273,51 @@ const std::vector<std::string>& SpriteLibrary::Names() {
   return names;
 }
 
-bool SpriteLibrary::Has(std::string_view name) {
-  for (const auto& n : Names())
+namespace {
+std::vector<std::pair<std::string, SpriteLibrary::PaintFn>>& Registered() {
+  static std::vector<std::pair<std::string, SpriteLibrary::PaintFn>> painters;
+  return painters;
+}
+const SpriteLibrary::PaintFn* FindRegistered(std::string_view name) {
+  for (const auto& [n, p] : Registered())
+    if (n == name) return &p;
+  return nullptr;
+}
+bool IsBuiltIn(std::string_view name) {
+  for (const auto& n : SpriteLibrary::Names())
     if (n == name) return true;
   return false;
 }
+}  // namespace
+
+bool SpriteLibrary::Register(const std::string& name, PaintFn painter) {
+  if (name.empty() || !painter || IsBuiltIn(name)) return false;
+  for (auto& [n, p] : Registered())
+    if (n == name) {
+      p = std::move(painter);
+      return true;
+    }
+  Registered().emplace_back(name, std::move(painter));
+  return true;
+}
+
+bool SpriteLibrary::IsRegistered(std::string_view name) { return FindRegistered(name) != nullptr; }
+
+std::vector<std::string> SpriteLibrary::RegisteredNames() {
+  std::vector<std::string> out;
+  for (const auto& [n, p] : Registered()) out.push_back(n);
+  return out;
+}
+
+bool SpriteLibrary::Has(std::string_view name) { return IsBuiltIn(name) || IsRegistered(name); }
 
 bool SpriteLibrary::Rasterize(std::string_view name, int size, std::vector<uint8_t>& rgba) {
   if (!Has(name) || size <= 0 || size > 4096) return false;
+  if (const PaintFn* painter = FindRegistered(name)) {
+    (*painter)(size, rgba);
+    if (rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) rgba.assign(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 0);
+    return true;
+  }
   Painter p(size);
   if (name == "circle") {
     p.Fill([](V2 q) { return Circle(q, {0, 0}, 0.98f); }, White);

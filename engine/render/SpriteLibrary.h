@@ -3,6 +3,7 @@
 // so the UI needs no image files. White sprites (arrow, video, check...) take the image's colour;
 // coloured ones (coin, medals, key, trophy...) are meant to be shown with a white tint.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ class SpriteLibrary {
   // size x size premultiplied RGBA8, rows top to bottom; false (and nothing written) for an
   // unknown name.
   static bool Rasterize(std::string_view name, int size, std::vector<uint8_t>& rgba);
+
+  // Sprites a game draws itself (icons of its own content): the painter fills size x size
+  // premultiplied RGBA8. A registered name may replace an earlier registration, never a built-in one.
+  using PaintFn = std::function<void(int size, std::vector<uint8_t>& rgba)>;
+  static bool Register(const std::string& name, PaintFn painter);
+  static bool IsRegistered(std::string_view name);
+  static std::vector<std::string> RegisteredNames();
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "ui/AskNotiPopup.h"
 #include "ui/PopupManager.h"
 #include "ui/ShopMain.h"
+#include "ui/ShopUI.h"
 #include "ui/SkipPopup.h"
 #include "ui/StackResult.h"
 #include "ui/UIController.h"
@@ -177,6 +178,7 @@ TEST_F(Flow, WinningPaysUnlocksRaisesTheBonusBarAndContinuesWithoutAnAdAfterTheF
 TEST_F(Flow, WinAfterTheFirstLevelLeavesThroughPostLevelAndTheOfferPays) {
   Application::Options o;
   o.sdk.fetchDelaySeconds = 0.0f;
+  o.sdk.rewardedInterstitialFill = false;  // the offer goes through the watch-ads widget
   app = std::make_unique<Application>();
   eng = std::make_unique<engine::Engine>();
   std::string error;
@@ -355,11 +357,11 @@ TEST_F(Flow, UnlockedItemsOpenTheShopAtTheNextLevel) {
   Step(2);
   ASSERT_TRUE(gc()->isShopping);
   ShopMain* shop = ShopMain::Current();
-  ASSERT_TRUE(shop->IsShown());
+  ASSERT_TRUE(ShopUI::Current()->IsShown());
   EXPECT_FALSE(shop->ManualSwitching);
   EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), shop->CurrentItem()), unlocked.end());
   EXPECT_TRUE(gc()->justUnlockedContents.empty());
   Step(40);
-  shop->OnBackPressed();
+  ShopUI::Current()->OnBackPressed();
   EXPECT_FALSE(gc()->isShopping);
 }

@@ -159,13 +159,24 @@ bool UiRenderer::Init(std::string& error) {
   }
   glBindVertexArray(0);
 
+  BuildAtlas();
+  ready_ = true;
+  return true;
+}
+
+// One atlas of every procedural sprite, the game's own registered ones included; rebuilt when a
+// sprite registered after the last build is first drawn.
+void UiRenderer::BuildAtlas() {
   // One atlas of every procedural sprite, with a gutter so mipmaps do not bleed between them.
-  const auto& names = SpriteLibrary::Names();
+  std::vector<std::string> names = SpriteLibrary::Names();
+  for (const std::string& n : SpriteLibrary::RegisteredNames()) names.push_back(n);
+  atlasNames_ = names.size();
   const int pad = 8, slot = SpriteSize + 2 * pad, cols = 8;
   const int rows = static_cast<int>((names.size() + cols - 1) / cols);
   const int aw = slot * cols, ah = slot * rows;
   std::vector<uint8_t> atlas(static_cast<size_t>(aw) * static_cast<size_t>(ah) * 4, 0);
   std::vector<uint8_t> px;
+  sprites_.clear();
   for (size_t i = 0; i < names.size(); ++i) {
     SpriteLibrary::Rasterize(names[i], SpriteSize, px);
     int ox = static_cast<int>(i % cols) * slot + pad, oy = static_cast<int>(i / cols) * slot + pad;
@@ -176,6 +187,7 @@ bool UiRenderer::Init(std::string& error) {
                           static_cast<float>(ox + SpriteSize) / static_cast<float>(aw),
                           static_cast<float>(oy + SpriteSize) / static_cast<float>(ah)};
   }
+  if (atlas_) glDeleteTextures(1, &atlas_);
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -186,8 +198,6 @@ bool UiRenderer::Init(std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
-  ready_ = true;
-  return true;
 }
 
 int UiRenderer::Draw(int w, int h, unsigned long long frame) {
@@ -327,6 +337,16 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
     return;
   }
   auto s = name.empty() ? sprites_.end() : sprites_.find(name);
+  if (s == sprites_.end() && SpriteLibrary::RegisteredNames().size() + SpriteLibrary::Names().size() != atlasNames_ &&
+      SpriteLibrary::IsRegistered(name)) {
+    Flush();
+    BuildAtlas();
+    batchTexture_ = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    batchTexture_ = atlas_;
+    s = sprites_.find(name);
+  }
   if (s == sprites_.end() || name == "panel_rounded") {
     // Plain and rounded rectangles; names the library does not draw are plain rectangles too.
     float scale = std::min(it.pixelScale.x, it.pixelScale.y);

@@ -66,12 +66,14 @@ class UiRenderer {
   void SetBatch(int mode, bool fill, GLuint texture, bool clipped, const Rect& clip);
   void Flush();
   void PurgeTexts();
+  void BuildAtlas();
 
   Program programs_[6];  // mode (rounded rect, texture, ellipse) x fill
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
   size_t vboCapacity_ = 0, iboQuads_ = 0;
   std::unique_ptr<TextRasterizer> raster_;
   std::unordered_map<std::string, SpriteSlot> sprites_;
+  size_t atlasNames_ = 0;
   std::unordered_map<uint64_t, TextEntry> texts_;
   unsigned long long textRasters_ = 0;
 

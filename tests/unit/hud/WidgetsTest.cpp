@@ -230,15 +230,13 @@ TEST_F(Hud, StackBannerSaysNiceJobOnTheFirstLevelsFirstStackingThenTheMedal) {
   EXPECT_EQ(banner->medalImage->sprite, "medal_bronze") << "no sprite for None: the image keeps its own";
 }
 
-TEST_F(Hud, StackBannerPopsInUnderItsScaleTagAndItsButtonWorksOnlyOnceUp) {
+TEST_F(Hud, StackBannerPopsInUnderItsScaleTagAndTakesAContinuePressWhileItPops) {
   StackResult* banner = ui->stackResult.Get();
   banner->Show(3, LevelType::Normal, 1, MedalType::Gold);
   engine::Transform& title = banner->titleGroup->GetTransform();
   engine::Transform& buttons = banner->btnGroup->GetTransform();
   EXPECT_FLOAT_EQ(title.LocalScale().x, 0.0f);
   EXPECT_TRUE(engine::Tweens::IsTweening(banner->ScaleTag()));
-  EXPECT_FALSE(banner->IsContinueAvailable());
-  EXPECT_FALSE(banner->continueButton->Press()) << "a tap before the button is up does nothing";
 
   Step(30);  // 0.5 s: title and medal in, the button still waiting out its 0.8 s
   EXPECT_FLOAT_EQ(title.LocalScale().x, 1.0f);
@@ -247,15 +245,18 @@ TEST_F(Hud, StackBannerPopsInUnderItsScaleTagAndItsButtonWorksOnlyOnceUp) {
   // Showing again restarts the pop-in from nothing.
   banner->Show(3, LevelType::Normal, 2, MedalType::Silver);
   EXPECT_FLOAT_EQ(title.LocalScale().x, 0.0f);
-  Step(50);
-  EXPECT_FALSE(banner->IsContinueAvailable()) << "0.8 s + 0.3 s from the latest showing";
-  Step(20);
-  EXPECT_TRUE(banner->IsContinueAvailable());
+  Step(70);
   EXPECT_FLOAT_EQ(buttons.LocalScale().x, 1.0f);
-  EXPECT_FALSE(engine::Tweens::IsTweening(banner->ScaleTag()));
+  EXPECT_FALSE(engine::Tweens::IsTweening(banner->ScaleTag())) << "0.8 s + 0.3 s from the latest showing";
 
+  // A press in the middle of the pop-in is not dropped.
+  banner->Show(3, 3, MedalType::Bronze);
+  Step(6);
+  EXPECT_TRUE(engine::Tweens::IsTweening(banner->ScaleTag()));
+  EXPECT_TRUE(banner->IsContinueAvailable());
   EXPECT_TRUE(banner->continueButton->Press());
   EXPECT_FALSE(banner->IsShown());
+  EXPECT_FALSE(banner->continueButton->Press()) << "a second press finds the banner gone";
 }
 
 // --- objectives panel -------------------------------------------------------------------------
