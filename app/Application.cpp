@@ -45,6 +45,7 @@ bool Application::Start(const Options& options, std::string* error) {
       if (error) *error = "data folder " + dataDir_ + " cannot hold the game's store";
       return false;
     }
+    databasePath_ = store->Path();
     engine::PlayerPrefs::Use(std::move(store));
   } else {
     engine::PlayerPrefs::Use(engine::KeyValueStore::OpenInMemory());
@@ -52,6 +53,16 @@ bool Application::Start(const Options& options, std::string* error) {
   Corvane::GameSettings::ClearCaches();
 
   engine::LocalPublisherSdk::Settings s = options.sdk;
+  s.seed = options.seed;
+  if (!dataDir_.empty()) {
+    std::string adsError;
+    if (!engine::LocalPublisherSdk::LoadSettings((fs::path(dataDir_) / "ads.json").string(), &s, &adsError)) {
+      if (error) *error = adsError;
+      return false;
+    }
+  }
+  if (options.adsFill) s.fillRate = *options.adsFill;
+  if (options.adsOutcome) s.rewardedWatched = *options.adsOutcome == engine::LocalPublisherSdk::Outcome::Watch;
   if (options.offline) s.fetchDelaySeconds = -1;
   sdk_ = std::make_unique<engine::LocalPublisherSdk>(s);
   if (!dataDir_.empty()) {
@@ -60,12 +71,11 @@ bool Application::Start(const Options& options, std::string* error) {
       if (error) *error = remoteError;
       return false;
     }
-    sdk_->SetAnalyticsFile((fs::path(dataDir_) / "analytics.jsonl").string());
   }
+  if (!databasePath_.empty()) sdk_->UseAnalyticsDatabase(databasePath_);
   for (auto& [k, v] : options.remote) sdk_->SetRemoteValue(k, v);
-  notifications_ = dataDir_.empty() ? std::make_unique<engine::LocalNotificationService>()
-                                    : std::make_unique<engine::LocalNotificationService>(
-                                          (fs::path(dataDir_) / "notifications.json").string());
+  notifications_ = databasePath_.empty() ? std::make_unique<engine::LocalNotificationService>()
+                                         : std::make_unique<engine::LocalNotificationService>(databasePath_);
   haptics_ = std::make_unique<engine::LocalHapticsService>();
   webPages_ = std::make_unique<engine::LocalWebPageService>();
   engine::PublisherSdk::SetInstance(sdk_.get());

@@ -13,6 +13,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AnalyticsTable.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/LocalNotificationService.h"
 #include "engine/platform/LocalPublisherSdk.h"
@@ -167,16 +168,19 @@ TEST_F(Sdk, RemoteValuesFileAndAnalyticsLog) {
   EXPECT_EQ(sdk->RemoteValue("n"), "3");
   EXPECT_EQ(sdk->RemoteValue("s"), "x");
 
-  sdk->SetAnalyticsFile(dir.File("analytics.jsonl"));
+  sdk->UseAnalyticsDatabase(dir.File("tumblora.db"));
   sdk->MissionStarted(4, {{"missionName", "4"}, {"online", 1}});
   sdk->LogEvent("rvClicked", {{"adReady", 1}, {"awardName", "skip"}}, 4, false, false);
   ASSERT_EQ(sdk->Analytics().size(), 2u);
-  std::ifstream in(dir.File("analytics.jsonl"));
-  std::string line1, line2;
-  ASSERT_TRUE(std::getline(in, line1));
-  ASSERT_TRUE(std::getline(in, line2));
-  EXPECT_EQ(line1, R"({"kind":"missionStarted","level":4,"params":{"missionName":"4","online":1}})");
-  EXPECT_EQ(line2, R"({"kind":"log","name":"rvClicked","params":{"adReady":1,"awardName":"skip"},"targetMask":4})");
+  // Written as they happen: a second connection reads them back at once.
+  engine::AnalyticsTable reader(dir.File("tumblora.db"));
+  auto rows = reader.StoredRows(sdk->GetAnalyticsTable()->Session());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].ToJson().dump(),
+            R"({"event":"analytics","seq":1,"kind":"missionStarted","level":4,"params":{"missionName":"4","online":1}})");
+  EXPECT_EQ(rows[1].ToJson().dump(),
+            R"({"event":"analytics","seq":2,"kind":"log","name":"rvClicked","targetMask":4,"params":{"adReady":1,"awardName":"skip"}})");
+  EXPECT_EQ(reader.Session(), sdk->GetAnalyticsTable()->Session() + 1) << "each launch is a new session";
 }
 
 TEST(Notifications, ScheduleSurvivesARestart) {
@@ -188,7 +192,7 @@ TEST(Notifications, ScheduleSurvivesARestart) {
   n.text = "Your daily coin is ready!";
   n.fireTime = {2024, 5, 2, 19, 42, 0.0};
   {
-    engine::LocalNotificationService s(dir.File("notifications.json"));
+    engine::LocalNotificationService s(dir.File("tumblora.db"));
     std::string error;
     EXPECT_TRUE(s.Send(n, &error));
     n.id = 123;
@@ -198,7 +202,7 @@ TEST(Notifications, ScheduleSurvivesARestart) {
     EXPECT_TRUE(s.Send(n, &error)) << "the same identifier replaces the planned one";
     EXPECT_EQ(s.Scheduled().size(), 2u);
   }
-  engine::LocalNotificationService again(dir.File("notifications.json"));
+  engine::LocalNotificationService again(dir.File("tumblora.db"));
   auto planned = again.Scheduled();
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].id, 137);
@@ -212,11 +216,7 @@ TEST(Notifications, ScheduleSurvivesARestart) {
   EXPECT_EQ(received, 1);
   EXPECT_EQ(again.Displayed().size(), 1u);
   again.CancelAll();
-  EXPECT_TRUE(engine::LocalNotificationService(dir.File("notifications.json")).Scheduled().empty());
-
-  std::ofstream(dir.File("damaged.json")) << "[1,";
-  EXPECT_TRUE(engine::LocalNotificationService(dir.File("damaged.json")).Scheduled().empty());
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "damaged"));
+  EXPECT_TRUE(engine::LocalNotificationService(dir.File("tumblora.db")).Scheduled().empty());
   engine::Log::SetEcho(true);
 }
 
