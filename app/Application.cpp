@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/AppScenes.h"
+#include "app/PlatformPump.h"
 #include "corvane/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -20,6 +21,7 @@
 Application::Application() = default;
 
 Application::~Application() {
+  if (engine::Engine::HasCurrent()) engine::Engine::Current().GetSystem<PlatformPump>().notifications = nullptr;
   if (sceneToken_ && engine::Engine::HasCurrent()) engine::Engine::Current().SceneLoaded().Remove(sceneToken_);
   if (sdk_ && &engine::PublisherSdk::Get() == sdk_.get()) engine::PublisherSdk::SetInstance(nullptr);
   if (notifications_ && &engine::NotificationService::Get() == notifications_.get())
@@ -87,6 +89,7 @@ bool Application::Start(const Options& options, std::string* error) {
   RegisterScenesAndTemplates();
 
   engine::Engine& e = engine::Engine::Current();
+  e.GetSystem<PlatformPump>().notifications = notifications_.get();
   // Objects preloaded once, right after the first scene has been built.
   sceneToken_ = e.SceneLoaded().Add([this](engine::Scene&) {
     if (preloaded_) return;

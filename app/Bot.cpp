@@ -217,7 +217,7 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
   if (kind_ == Kind::Idle) return;
   if (buttonCooldown_ > 0) {
     --buttonCooldown_;
-  } else if (auto button = FirstPressableButton(false)) {
+  } else if (auto button = FirstPressableButton(acceptOffers)) {
     PlayerAction a;
     a.kind = PlayerAction::Kind::Press;
     a.button = *button;

@@ -36,6 +36,8 @@ class Bot {
 
   // Where actions go (set by the runner): they are performed and may be recorded.
   std::function<void(const PlayerAction&)> perform;
+  // Presses the watch button of video offers instead of declining them.
+  bool acceptOffers = false;
 
   // Performs an action on the running game. Button names: "stack.continue", "skip.restart",
   // "skip.watch", "skip.decline", "won.continue", "won.restart", "won.watch", "won.decline",

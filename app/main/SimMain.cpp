@@ -11,6 +11,8 @@
 #include "app/Application.h"
 #include "app/Bot.h"
 #include "app/InputFile.h"
+#include "app/SimAdsReport.h"
+#include "app/SimServiceFlags.h"
 #include "app/SimReport.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -20,10 +22,10 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-const char* kUsage =
+const std::string kUsage =
     "usage: --data DIR [--levels N] [--runs N] [--max-seconds S] "
     "[--bot gold|silver|bronze|crash|idle] [--seed S] [--remote KEY=VALUE]... [--offline] "
-    "[--record FILE | --replay FILE]";
+    "[--record FILE | --replay FILE] " + std::string(SimServiceFlags::Usage);
 
 struct Args {
   std::string data;
@@ -35,6 +37,7 @@ struct Args {
   std::vector<std::pair<std::string, std::string>> remote;
   bool offline = false;
   std::string record, replay;
+  SimServiceFlags services;
 };
 
 int Fail(const std::string& message) {
@@ -102,7 +105,9 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       if (!value(a.record) || a.record.empty()) return "--record needs a file";
     } else if (flag == "--replay") {
       if (!value(a.replay) || a.replay.empty()) return "--replay needs a file";
-    } else {
+    } else if (bool handled = false; auto bad = a.services.Parse(flag, value, handled)) {
+      return bad;
+    } else if (!handled) {
       return "unknown flag '" + flag + "'";
     }
   }
@@ -116,7 +121,7 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 int main(int argc, char** argv) {
   Args args;
   if (auto error = Parse(argc, argv, args)) {
-    std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage);
+    std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage.c_str());
     return 2;
   }
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
@@ -148,13 +153,17 @@ int main(int argc, char** argv) {
   options.remote = args.remote;
   options.offline = args.offline;
   options.seed = args.seed;
+  options.adsFill = args.services.adsFill;
+  options.adsOutcome = args.services.ads;
   std::string error;
   if (!app.Start(options, &error)) return Fail(error);
 
   SimReport report(stdout);
+  SimAdsReport adsReport(stdout, app.Sdk());
   std::unique_ptr<Bot> bot;
   if (args.replay.empty()) {
     bot = Bot::Make(args.bot, args.seed);
+    bot->acceptOffers = args.services.AcceptOffers();
     bot->perform = [&](const PlayerAction& a) {
       if (!args.record.empty()) recording.Write(frame, a);
       Bot::Apply(a);
@@ -173,11 +182,13 @@ int main(int argc, char** argv) {
     ++frame;
     const double simSeconds = static_cast<double>(frame) * kFrame;
     report.AfterFrame(simSeconds);
+    adsReport.AfterFrame();
     if (args.levels && report.LevelsWon() >= *args.levels) break;
     if (args.runs && report.RunsFinished() >= *args.runs) break;
     if (simSeconds >= maxSeconds) break;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  args.services.PrintEnd(app, stdout);
   report.Summary(static_cast<double>(frame) * kFrame, wall);
   Clock::SetSource(nullptr);
   return 0;
