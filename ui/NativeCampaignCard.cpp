@@ -10,9 +10,10 @@
 using engine::Color;
 
 NativeController* NativeCampaignCard::Build(engine::Transform* parent, engine::Transform* screen) {
-  // Between the quest card and the shop and gift buttons, clear of the tap hint.
-  constexpr engine::Vector2 kPos{0, 640};
-  constexpr engine::Vector2 kSize{600, 200};
+  // Along the bottom edge under the tap hint, between the shop and gift buttons and clear of the
+  // cheerleader.
+  constexpr engine::Vector2 kPos{0, 130};
+  constexpr engine::Vector2 kSize{560, 150};
   engine::RectTransform* card = UIKit::Rect("NativeCampaign", parent, UIKit::Bottom, kPos, kSize);
   engine::Image* picture = UIKit::Image("Picture", &card->GetTransform(), "panel_rounded", UIKit::Center, {0, 0},
                                         kSize, UIKit::Hex("3b2f6b"));
@@ -26,12 +27,12 @@ NativeController* NativeCampaignCard::Build(engine::Transform* parent, engine::T
   UIKit::Image("Bottom", &border->GetTransform(), "", UIKit::Bottom, {0, kEdge / 2}, {kSize.x - 40, kEdge}, edge);
   UIKit::Image("Left", &border->GetTransform(), "", UIKit::Left, {kEdge / 2, 0}, {kEdge, kSize.y - 40}, edge);
   UIKit::Image("Right", &border->GetTransform(), "", UIKit::Right, {-kEdge / 2, 0}, {kEdge, kSize.y - 40}, edge);
-  UIKit::Label("Sponsored", &border->GetTransform(), "Sponsored", 30, UIKit::TopLeft, {100, -26}, {180, 40},
+  UIKit::Label("Sponsored", &border->GetTransform(), "Sponsored", 26, UIKit::TopLeft, {90, -22}, {160, 34},
                Color(1, 1, 1, 0.8f));
-  UIKit::Title("Headline", &border->GetTransform(), "FLIP HARDER!", 58, UIKit::Center, {0, 6}, {560, 80},
+  UIKit::Title("Headline", &border->GetTransform(), "FLIP HARDER!", 50, UIKit::Center, {0, 4}, {520, 66},
                UIKit::Sun(), 5);
-  UIKit::Label("Body", &border->GetTransform(), "A campaign of the publisher", 30, UIKit::Bottom, {0, 34},
-               {560, 40}, Color::White());
+  UIKit::Label("Body", &border->GetTransform(), "A campaign of the publisher", 26, UIKit::Bottom, {0, 24},
+               {520, 34}, Color::White());
 
   // The controller sits on the picture: its image is the campaign picture.
   auto* controller = picture->GetGameObject().AddComponent<NativeController>();
