@@ -13,6 +13,8 @@
 #include "services/AdNetworkEventListener.h"
 #include "services/AdsCore.h"
 #include "services/BannerPadding.h"
+#include "PublishingSettings.h"
+#include "services/PublishingConfig.h"
 #include "ui/GamePreplay.h"
 #include "ui/NativeController.h"
 #include "ui/NativeToggler.h"
@@ -264,4 +266,39 @@ TEST_F(Native, NoCampaignNoCard) {
   Step(10);
   EXPECT_FALSE(controller->IsShowing());
   EXPECT_FALSE(border->ActiveSelf());
+}
+
+TEST_F(Ads, PublishingKeysComeFromTheBuildNeverFromTheAsset) {
+  // Made-up values of the right shapes: an asset that carries keys has them ignored, unlogged.
+  const std::string fakeLovin(86, 'k');
+  const std::string fakeFlyer(22, 'f');
+  nlohmann::json j = {{"googleAppPackageName", "com.example.flips"},
+                      {"adsEnabled", false},
+                      {"appLovinKey", fakeLovin},
+                      {"appsFlyerDevKey", fakeFlyer}};
+  PublishingConfig c;
+  engine::JsonReader reader(j, "PublishingConfig.json");
+  FromJson(reader, c);
+  EXPECT_FALSE(c.adsEnabled);
+  EXPECT_EQ(c.googleAppPackageName, "com.example.flips");
+  EXPECT_TRUE(c.appLovinKey.empty());
+  EXPECT_TRUE(c.appsFlyerDevKey.empty());
+  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "\"appLovinKey\" is a build setting"));
+  for (const auto& e : engine::Log::Entries()) {
+    EXPECT_EQ(e.text.find(fakeLovin), std::string::npos) << "a key never reaches the log";
+    EXPECT_EQ(e.text.find(fakeFlyer), std::string::npos);
+  }
+
+  // The build's check, on the same rules.
+  EXPECT_EQ(c.Validate(), "NULL APPSFLYER KEY,\nNULL APPLOVIN KEY");
+  c.appLovinKey = fakeLovin;
+  c.appsFlyerDevKey = fakeFlyer;
+  EXPECT_EQ(c.Validate(), "");
+  c.appsFlyerDevKey[3] = '1';
+  c.appLovinKey += "k";
+  c.googleAppPackageName = "com.ostrin.???";
+  EXPECT_EQ(c.Validate(), "NULL GOOGLE APP PACKAGE NAME,\nNULL APPSFLYER KEY,\nNULL APPLOVIN KEY");
+  // Without settings in this build's environment the effective keys are empty, not invented.
+  const PublishingConfig effective = PublishingConfig::Effective();
+  EXPECT_EQ(effective.appLovinKey.empty(), std::string(PublishingSettings::AppLovinKey).empty());
 }
