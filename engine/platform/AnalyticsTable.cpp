@@ -56,7 +56,13 @@ bool AnalyticsTable::EnsureSchema() {
   if (schemaReady_) return true;
   if (!db_) return false;
   SqliteConnection::Result r = db_->Exec(kSchema);
-  if (r.Ok()) schemaReady_ = true;
+  if (r.Ok()) {
+    schemaReady_ = true;
+  } else if (r.status == SqliteConnection::Status::Failed && !warned_) {
+    warned_ = true;
+    Log::Warning("Analytics cannot be written to " + db_->Path() + ": " + r.reason +
+                 " (kept in memory, tried again later)");
+  }
   return schemaReady_;
 }
 
