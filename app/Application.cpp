@@ -74,7 +74,7 @@ bool Application::Start(const Options& options, std::string* error) {
       return false;
     }
   }
-  if (!databasePath_.empty()) sdk_->UseAnalyticsDatabase(databasePath_);
+  if (!databasePath_.empty()) sdk_->UseDatabase(databasePath_);
   for (auto& [k, v] : options.remote) sdk_->SetRemoteValue(k, v);
   notifications_ = databasePath_.empty() ? std::make_unique<engine::LocalNotificationService>()
                                          : std::make_unique<engine::LocalNotificationService>(databasePath_);

@@ -63,13 +63,13 @@ LocalNotificationService::~LocalNotificationService() {
 }
 
 void LocalNotificationService::Changed() {
+  if (!db_) return;  // a schedule in memory only has nothing to write
   dirty_ = true;
   Flush();
 }
 
 bool LocalNotificationService::Flush() {
-  if (!dirty_) return true;
-  if (!db_) return false;
+  if (!dirty_ || !db_) return !dirty_;
   std::vector<std::pair<std::string, std::vector<SqliteConnection::Value>>> statements;
   statements.push_back({kSchema, {}});
   statements.push_back({"DELETE FROM notifications", {}});

@@ -176,8 +176,25 @@ void LocalPublisherSdk::CompleteFetch() {
   remoteFetchCompleted_.Invoke(true);
 }
 
-void LocalPublisherSdk::UseAnalyticsDatabase(const std::string& databasePath) {
+void LocalPublisherSdk::UseDatabase(const std::string& databasePath) {
   analyticsTable_ = std::make_unique<AnalyticsTable>(databasePath);
+  std::string error;
+  stateDb_ = SqliteConnection::Open(databasePath, &error);
+  if (!stateDb_) return;
+  if (!stateDb_->Exec("CREATE TABLE IF NOT EXISTS sdk_state (key TEXT PRIMARY KEY, value TEXT NOT NULL)").Ok()) return;
+  auto rows = stateDb_->Query("SELECT value FROM sdk_state WHERE key = 'consentState'");
+  if (rows.empty()) return;
+  const int stored = static_cast<int>(SqliteConnection::AsInt(rows[0][0]));
+  if (stored >= 0 && stored <= 2) settings_.consentState = stored;
+}
+
+void LocalPublisherSdk::SetConsent(int state) {
+  settings_.consentState = state;
+  if (!stateDb_) return;
+  SqliteConnection::Result r = stateDb_->Exec(
+      "INSERT OR REPLACE INTO sdk_state (key, value) VALUES ('consentState', ?)", {std::to_string(state)});
+  // The choice holds for this launch either way; it is asked again next time if it was not kept.
+  if (!r.Ok()) Log::Warning("Consent choice could not be kept: " + r.reason);
 }
 
 double LocalPublisherSdk::Now() const { return Engine::HasCurrent() ? Engine::Current().RealTime() : realTime_; }
@@ -414,7 +431,7 @@ void LocalPublisherSdk::HideNativeAd() {
 void LocalPublisherSdk::ShowPrivacySettings(std::function<void()> onComplete) {
   ++privacyShows_;
   auto done = [this, onComplete = std::move(onComplete)](int consent) {
-    settings_.consentState = consent;
+    if (consent != settings_.consentState) SetConsent(consent);
     Later([onComplete] {
       if (onComplete) onComplete();
     });

@@ -108,8 +108,9 @@ class LocalPublisherSdk : public PublisherSdk {
   // Ends the fetch now (raising the fetch-completed event with true) if it has not ended.
   void CompleteFetch();
 
-  // Writes every analytics call to this database's analytics table from now on.
-  void UseAnalyticsDatabase(const std::string& databasePath);
+  // Keeps the SDK's records in the game's database from now on: every analytics call in its
+  // analytics table, and the player's consent choice (which then outlives the launch).
+  void UseDatabase(const std::string& databasePath);
   AnalyticsTable* GetAnalyticsTable() { return analyticsTable_.get(); }
   const std::vector<AnalyticsRecord>& Analytics() const { return analytics_; }
   void ClearAnalytics() { analytics_.clear(); }
@@ -188,6 +189,7 @@ class LocalPublisherSdk : public PublisherSdk {
   void Show(AdSession::Format f, const std::string& placement, std::function<void(const AdSession::Answer&)> answer);
   void Later(std::function<void()> deliver);
   void Record(AnalyticsRecord r);
+  void SetConsent(int state);
 
   Settings settings_;
   SdkPresenter* presenter_ = nullptr;
@@ -205,6 +207,7 @@ class LocalPublisherSdk : public PublisherSdk {
   std::vector<Pending> pending_;
   std::vector<AnalyticsRecord> analytics_;
   std::unique_ptr<AnalyticsTable> analyticsTable_;
+  std::unique_ptr<SqliteConnection> stateDb_;
   std::vector<std::string> interstitialRequests_, rewardedRequests_, rewardedInterRequests_;
   std::vector<AdReport> adReports_;
   Event<const AdReport&> adFinished_;

@@ -17,6 +17,7 @@
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/LocalNotificationService.h"
 #include "engine/platform/LocalPublisherSdk.h"
+#include "engine/platform/SdkPresenter.h"
 
 namespace fs = std::filesystem;
 using engine::LocalDateTime;
@@ -168,7 +169,7 @@ TEST_F(Sdk, RemoteValuesFileAndAnalyticsLog) {
   EXPECT_EQ(sdk->RemoteValue("n"), "3");
   EXPECT_EQ(sdk->RemoteValue("s"), "x");
 
-  sdk->UseAnalyticsDatabase(dir.File("tumblora.db"));
+  sdk->UseDatabase(dir.File("tumblora.db"));
   sdk->MissionStarted(4, {{"missionName", "4"}, {"online", 1}});
   sdk->LogEvent("rvClicked", {{"adReady", 1}, {"awardName", "skip"}}, 4, false, false);
   ASSERT_EQ(sdk->Analytics().size(), 2u);
@@ -244,4 +245,40 @@ TEST(LocalDateTimeTest, CalendarArithmetic) {
   EXPECT_FALSE(LocalDateTime::Parse("2024-13-01 19:42:00"));
   EXPECT_FALSE(LocalDateTime::Parse("2024-05-01 19:42:00 extra"));
   EXPECT_EQ(LocalDateTime::DaysFromCivil(1970, 1, 1), 0);
+}
+
+namespace {
+// A player in front of the privacy screen who picks `choice`.
+class ChoosingPresenter : public engine::SdkPresenter {
+ public:
+  explicit ChoosingPresenter(int choice) : choice_(choice) {}
+  void PresentAd(std::shared_ptr<engine::AdSession> s, float) override { s->Close(); }
+  void SetBanner(int) override {}
+  void ShowPrivacySettings(int, std::function<void(int)> onChosen) override { onChosen(choice_); }
+  void ShowRatePrompt(std::function<void()> onClosed) override {
+    if (onClosed) onClosed();
+  }
+
+ private:
+  int choice_;
+};
+}  // namespace
+
+TEST_F(Sdk, TheConsentChoiceOutlivesTheLaunch) {
+  TempFolder dir;
+  sdk->UseDatabase(dir.File("tumblora.db"));
+  EXPECT_EQ(sdk->ConsentState(), 0);
+  ChoosingPresenter personalised(2);
+  sdk->SetPresenter(&personalised);
+  bool done = false;
+  sdk->ShowPrivacySettings([&] { done = true; });
+  EXPECT_FALSE(done) << "answered on a later frame";
+  Step();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(sdk->ConsentState(), 2);
+  sdk->SetPresenter(nullptr);
+
+  LocalPublisherSdk next;  // the next launch
+  next.UseDatabase(dir.File("tumblora.db"));
+  EXPECT_EQ(next.ConsentState(), 2);
 }

@@ -15,6 +15,7 @@
 #include "services/BannerPadding.h"
 #include "PublishingSettings.h"
 #include "services/PublishingConfig.h"
+#include "services/QuillManager.h"
 #include "ui/GamePreplay.h"
 #include "ui/NativeController.h"
 #include "ui/NativeToggler.h"
@@ -301,4 +302,23 @@ TEST_F(Ads, PublishingKeysComeFromTheBuildNeverFromTheAsset) {
   // Without settings in this build's environment the effective keys are empty, not invented.
   const PublishingConfig effective = PublishingConfig::Effective();
   EXPECT_EQ(effective.appLovinKey.empty(), std::string(PublishingSettings::AppLovinKey).empty());
+}
+
+TEST_F(Ads, AnAdThatNeverEndedDoesNotKeepThePlayersSoundOff) {
+  using Corvane::GameSettings;
+  auto* quill = engine::GameObject::Create("Quill")->AddComponent<QuillManager>();
+  Step();
+  quill->OnPauseGameMusic(true);
+  EXPECT_FALSE(GameSettings::GetSettingBool(GameSettings::Setting::Sound, true));
+  // The process dies with the ad up: the next launch's bridge gives the sound back.
+  engine::DestroyImmediate(&quill->GetGameObject());
+  GameSettings::ClearCaches();
+  engine::GameObject::Create("Quill")->AddComponent<QuillManager>();
+  EXPECT_TRUE(GameSettings::GetSettingBool(GameSettings::Setting::Sound, false));
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(QuillManager::SoundPausedByAdKey));
+
+  // A player who muted the game stays muted, ad or no ad, launch or no launch.
+  GameSettings::SetSetting(GameSettings::Setting::Sound, false);
+  QuillManager::Instance()->OnPauseGameMusic(true);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey(QuillManager::SoundPausedByAdKey));
 }
