@@ -29,6 +29,11 @@ std::optional<std::string> SimServiceFlags::Parse(const std::string& flag,
     analytics = true;
   } else if (flag == "--notifications") {
     notifications = true;
+  } else if (flag == "--clock") {
+    const char* need = "--clock needs a local date and time \"YYYY-MM-DD HH:MM:SS\"";
+    if (!value(v)) return need;
+    clock = engine::LocalDateTime::Parse(v);
+    if (!clock) return std::string(need) + ", got '" + v + "'";
   } else {
     handled = false;
   }

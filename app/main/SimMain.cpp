@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
 
   // The game's clock: the device's (or the recording's) at start, advanced by simulated time, so a
   // replay sees the same dates as its recording.
-  const engine::LocalDateTime clockAtStart = replay.clock ? *replay.clock : engine::LocalDateTime::SystemNow();
+  const engine::LocalDateTime clockAtStart =
+      replay.clock ? *replay.clock : args.services.clock.value_or(engine::LocalDateTime::SystemNow());
   unsigned long long frame = 0;
   Clock::SetSource([&] { return clockAtStart.AddHours(static_cast<double>(frame) * kFrame / 3600.0); });
 
