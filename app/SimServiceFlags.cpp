@@ -1,5 +1,6 @@
 #include "app/SimServiceFlags.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Application.h"
@@ -15,10 +16,10 @@ std::optional<std::string> SimServiceFlags::Parse(const std::string& flag,
     try {
       size_t used = 0;
       const float f = std::stof(v, &used);
-      if (used != v.size() || !(f >= 0.0f && f <= 1.0f)) return std::string(need) + ", got '" + v + "'";
+      if (used != v.size() || !(f >= 0.0f && f <= 1.0f)) return fmt::format("{0}, got '{1}'", need, v);
       adsFill = f;
     } catch (const std::exception&) {
-      return std::string(need) + ", got '" + v + "'";
+      return fmt::format("{0}, got '{1}'", need, v);
     }
   } else if (flag == "--ads") {
     if (!value(v)) return "--ads needs watch or decline";
@@ -33,7 +34,7 @@ std::optional<std::string> SimServiceFlags::Parse(const std::string& flag,
     const char* need = "--clock needs a local date and time \"YYYY-MM-DD HH:MM:SS\"";
     if (!value(v)) return need;
     clock = engine::LocalDateTime::Parse(v);
-    if (!clock) return std::string(need) + ", got '" + v + "'";
+    if (!clock) return fmt::format("{0}, got '{1}'", need, v);
   } else {
     handled = false;
   }
@@ -58,7 +59,8 @@ void SimServiceFlags::PrintEnd(Application& app, std::FILE* out) const {
         nlohmann::ordered_json j;
         j["event"] = "analytics";
         j["seq"] = ++seq;
-        for (auto& [k, v] : r.ToJson().items()) j[k] = v;
+        const nlohmann::ordered_json record = r.ToJson();
+        for (auto it = record.begin(); it != record.end(); ++it) j[it.key()] = *it;
         std::fprintf(out, "%s\n", j.dump().c_str());
       }
     }

@@ -174,7 +174,9 @@ TEST_F(Session, NoFillLeavesEveryFlowPlayable) {
   for (const auto& j : Lines()) {
     if (j["event"] == "offer") ++offers;
     if (j["event"] == "ad" && j["format"] != "interstitial") ++rewardedShows;
-    if (j["event"] == "ad") EXPECT_EQ(j["shown"], false);
+    if (j["event"] == "ad") {
+      EXPECT_EQ(j["shown"], false);
+    }
   }
   EXPECT_EQ(offers, 0) << "no video is offered when none is ready";
   EXPECT_EQ(rewardedShows, 0);
