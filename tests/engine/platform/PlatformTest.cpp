@@ -282,3 +282,74 @@ TEST_F(Sdk, TheConsentChoiceOutlivesTheLaunch) {
   next.UseDatabase(dir.File("tumblora.db"));
   EXPECT_EQ(next.ConsentState(), 2);
 }
+
+TEST(SdkSettings, TheDataFoldersAdsFileSetsFillOutcomeAndTimesAndNamesWhatIsWrong) {
+  TempFolder dir;
+  LocalPublisherSdk::Settings s;
+  std::string error;
+  EXPECT_TRUE(LocalPublisherSdk::LoadSettings(dir.File("none.json"), &s, &error)) << "no file: nothing changes";
+  std::ofstream(dir.File("ads.json")) << R"({"fill": 0.25, "outcome": "decline", "adSeconds": 5, "loadSeconds": 1.5,
+    "bannerHeight": 120, "consentState": 2, "rewarded": false, "fetchDelaySeconds": -1})";
+  ASSERT_TRUE(LocalPublisherSdk::LoadSettings(dir.File("ads.json"), &s, &error)) << error;
+  EXPECT_FLOAT_EQ(s.fillRate, 0.25f);
+  EXPECT_FALSE(s.rewardedWatched);
+  EXPECT_FLOAT_EQ(s.adSeconds, 5.0f);
+  EXPECT_FLOAT_EQ(s.loadSeconds, 1.5f);
+  EXPECT_EQ(s.bannerHeight, 120);
+  EXPECT_EQ(s.consentState, 2);
+  EXPECT_FALSE(s.rewardedFill);
+  EXPECT_TRUE(s.interstitialFill);
+  EXPECT_LT(s.fetchDelaySeconds, 0.0f);
+
+  struct Bad {
+    const char* json;
+    const char* names;
+  };
+  const Bad bad[] = {{R"({"fill": 1.5})", "\"fill\" needs a number from 0 to 1"},
+                     {R"({"outcome": "maybe"})", "\"outcome\" needs \"watch\" or \"decline\""},
+                     {R"({"adSeconds": -1})", "\"adSeconds\" needs a number of seconds"},
+                     {R"({"fil": 0.5})", "\"fil\" is not an ads setting"},
+                     {R"({"banner": 1})", "\"banner\" needs true or false"},
+                     {R"([1, 2])", "expected an object"},
+                     {R"({"fill": )", "ads.json"}};
+  for (const Bad& b : bad) {
+    std::ofstream(dir.File("ads.json"), std::ios::trunc) << b.json;
+    LocalPublisherSdk::Settings before = s;
+    error.clear();
+    EXPECT_FALSE(LocalPublisherSdk::LoadSettings(dir.File("ads.json"), &s, &error)) << b.json;
+    EXPECT_NE(error.find(b.names), std::string::npos) << error;
+    EXPECT_NE(error.find("ads.json"), std::string::npos) << "the file is named: " << error;
+    EXPECT_FLOAT_EQ(s.fillRate, before.fillRate) << "nothing half-applied";
+  }
+}
+
+TEST_F(Sdk, AFillRateBetweenNoneAndAllFillsSomeLoadsAndRetriesTheRest) {
+  LocalPublisherSdk::Settings s;
+  s.fillRate = 0.5f;
+  s.retrySeconds = 0.1f;
+  s.seed = 7;
+  LocalPublisherSdk half(s);
+  engine::PublisherSdk::SetInstance(&half);
+  int failures = 0;
+  half.AdLoadFailed().Add([&](int code) {
+    EXPECT_EQ(code, 204);
+    ++failures;
+  });
+  int filled = 0;
+  for (int i = 0; i < 40; ++i) {
+    // Wait for a rewarded video, then use it up.
+    int frames = 0;
+    while (!half.IsRewardedReady() && frames < 600) {
+      Step();
+      ++frames;
+    }
+    ASSERT_TRUE(half.IsRewardedReady()) << "a load that did not fill is tried again";
+    half.ShowRewarded("Skip", nullptr);
+    Step(2);
+    ++filled;
+  }
+  EXPECT_EQ(filled, 40);
+  EXPECT_GT(failures, 5) << "about half the loads find no ad";
+  EXPECT_LT(failures, 200);
+  engine::PublisherSdk::SetInstance(sdk.get());
+}
