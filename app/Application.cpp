@@ -47,12 +47,13 @@ bool Application::Start(const Options& options, std::string* error) {
       if (error) *error = "data folder " + dataDir_ + " cannot hold the game's store";
       return false;
     }
-    databasePath_ = store->Path();
     engine::PlayerPrefs::Use(std::move(store));
   } else {
     engine::PlayerPrefs::Use(engine::KeyValueStore::OpenInMemory());
   }
   Corvane::GameSettings::ClearCaches();
+  // The platform services keep their tables in the same database file, on their own connection.
+  databasePath_ = engine::PlayerPrefs::Store().IsPersistent() ? engine::PlayerPrefs::Store().Path() : std::string();
 
   engine::LocalPublisherSdk::Settings s = options.sdk;
   s.seed = options.seed;

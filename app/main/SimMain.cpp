@@ -22,12 +22,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-const std::string kUsage =
+const char* kUsage =
     "usage: --data DIR [--levels N] [--runs N] [--max-seconds S] "
     "[--bot gold|silver|bronze|crash|idle] [--seed S] [--remote KEY=VALUE]... [--offline] "
-    "[--record FILE | --replay FILE] " + std::string(SimServiceFlags::Usage);
+    "[--record FILE | --replay FILE]";
 
 struct Args {
+  SimServiceFlags services;
   std::string data;
   std::optional<int> levels, runs;
   std::optional<double> maxSeconds;
@@ -37,7 +38,6 @@ struct Args {
   std::vector<std::pair<std::string, std::string>> remote;
   bool offline = false;
   std::string record, replay;
-  SimServiceFlags services;
 };
 
 int Fail(const std::string& message) {
@@ -121,7 +121,7 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 int main(int argc, char** argv) {
   Args args;
   if (auto error = Parse(argc, argv, args)) {
-    std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage.c_str());
+    std::fprintf(stderr, "tumblora-sim: %s (%s %s)\n", error->c_str(), kUsage, SimServiceFlags::Usage);
     return 2;
   }
   engine::Log::SetEchoLevel(engine::LogLevel::Error);
