@@ -12,12 +12,12 @@
 #include "app/Bot.h"
 #include "app/InputFile.h"
 #include "app/SimReport.h"
-// The services' flags and report.
-#include "app/SimAdsReport.h"
-#include "app/SimServiceFlags.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "services/Clock.h"
+// The platform services' flags and report.
+#include "app/SimAdsReport.h"
+#include "app/SimServiceFlags.h"
 
 namespace {
 
