@@ -55,10 +55,15 @@ void SimAdsReport::AfterFrame() {
   SkipPopup* skip = OpenSkipPopup();
   if (skip && !skipOpen_ && skip->IsOffering()) Offer("Skip");
   skipOpen_ = skip != nullptr;
+  // The win screen offers either the plain video or, through its own countdown popup (which it
+  // announces to the SDK), the rewarded interstitial.
   GameWonUI* won = GameWonUI::Current();
   const bool wonOffering = won && won->IsShown() && won->IsOffering();
-  if (wonOffering && !wonOffering_) Offer("MultiplyCoin_Normal");
+  const int interPopups = sdk_.RewardedInterPopupShownCount();
+  if (wonOffering && !wonOffering_)
+    Offer(interPopups > interPopupsSeen_ ? "MultiplyCoin_Normal-rvInter" : "MultiplyCoin_Normal");
   wonOffering_ = wonOffering;
+  interPopupsSeen_ = interPopups;
   GameWonBonusUI* bonus = GameWonBonusUI::Current();
   const bool bonusOffering = bonus && bonus->IsShown() && bonus->IsOffering();
   if (bonusOffering && !bonusOffering_) Offer("MultiplyCoin_Bonus");

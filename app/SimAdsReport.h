@@ -1,6 +1,7 @@
 #pragma once
 // The runner's account of advertising, one JSON line each: an "offer" when a screen offers a
-// rewarded video (the skip popup, the win screen's and the bonus win screen's multipliers), and an
+// rewarded video (the skip popup, the win screen's and the bonus win screen's multipliers; the win
+// screen's rewarded interstitial under its placement, "MultiplyCoin_Normal-rvInter"), and an
 // "ad" when a full-screen ad the game asked for is over (format, placement, whether it was shown
 // and whether it paid the reward). Read next to the analytics table, they tell whether the game
 // reported what it did.
@@ -30,5 +31,6 @@ class SimAdsReport {
   engine::Event<const engine::LocalPublisherSdk::AdReport&>::Token token_ = 0;
   bool skipOpen_ = false;
   bool wonOffering_ = false, bonusOffering_ = false;
+  int interPopupsSeen_ = 0;
   int offers_ = 0, ads_ = 0;
 };

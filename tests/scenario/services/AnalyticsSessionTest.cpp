@@ -110,13 +110,15 @@ TEST_F(Session, TheAnalyticsTableMatchesTheRunsOffersAndAdsOfTheSession) {
   PlayUntil([] { return false; }, 3);
 
   // What the runner printed.
-  int stacked = 0, crashed = 0, offers = 0, clicks = 0, watches = 0, crashInterstitials = 0, skipWatched = 0;
+  int stacked = 0, crashed = 0, offers = 0, interOffers = 0, clicks = 0, watches = 0, crashInterstitials = 0,
+      skipWatched = 0;
   std::map<std::string, int> offersAt;
   for (const auto& j : Lines()) {
     if (j["event"] == "run") (j["result"] == "stacked" ? stacked : crashed)++;
     if (j["event"] == "offer") {
-      ++offers;
-      ++offersAt[j["placement"].get<std::string>()];
+      const std::string placement = j["placement"];
+      ++(placement.find("-rvInter") == std::string::npos ? offers : interOffers);
+      ++offersAt[placement];
     }
     if (j["event"] == "ad" && j["format"] == "rewarded") {
       ++clicks;
@@ -129,7 +131,7 @@ TEST_F(Session, TheAnalyticsTableMatchesTheRunsOffersAndAdsOfTheSession) {
   ASSERT_GE(crashed, 4);
   ASSERT_GE(skipWatched, 1) << "a watched skip";
   ASSERT_GE(crashInterstitials, 1) << "a declined one";
-  ASSERT_GE(offersAt["MultiplyCoin_Normal"], 1);
+  ASSERT_GE(offersAt["MultiplyCoin_Normal"] + offersAt["MultiplyCoin_Normal-rvInter"], 1);
 
   // What the game wrote, read back through a second connection to its database.
   engine::AnalyticsTable reader(app->DatabasePath());
@@ -157,6 +159,7 @@ TEST_F(Session, TheAnalyticsTableMatchesTheRunsOffersAndAdsOfTheSession) {
   EXPECT_EQ(count["missionFailed"], crashInterstitials);
   EXPECT_EQ(count["missionFailed"], crashed - skipWatched);
   EXPECT_EQ(count["rvImpression"], offers);
+  EXPECT_EQ(count["rewardedInterImpression"], interOffers);
   EXPECT_EQ(count["rvClicked"], clicks);
   EXPECT_EQ(count["rvWatched"], watches);
 }
