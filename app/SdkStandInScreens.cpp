@@ -14,7 +14,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/platform/WebPageService.h"
 #include "services/BannerPadding.h"
+#include "services/PublishingConfig.h"
 #include "ui/UIKit.h"
 
 using engine::Color;
@@ -197,7 +199,9 @@ void SdkStandInScreens::ShowPrivacySettings(int consentState, std::function<void
 }
 
 void SdkStandInScreens::ShowRatePrompt(std::function<void()> onClosed) {
-  dialogDone_ = [onClosed = std::move(onClosed)](int) {
+  dialogDone_ = [onClosed = std::move(onClosed)](int choice) {
+    // "Rate now" goes to the game's store page.
+    if (choice == 1) engine::WebPageService::Get().Open(StorePageUrl());
     if (onClosed) onClosed();
   };
   dialogUnchanged_ = 0;
@@ -207,6 +211,10 @@ void SdkStandInScreens::ShowRatePrompt(std::function<void()> onClosed) {
   if (engine::Text* t = UIKit::ButtonLabel(choiceB_.Get())) t->SetText("NOT NOW");
   if (engine::Button* b = choiceBack_.Get()) b->GetGameObject().SetActive(false);
   if (engine::GameObject* g = dialogRoot_.Get()) g->SetActive(true);
+}
+
+std::string SdkStandInScreens::StorePageUrl() {
+  return "https://play.google.com/store/apps/details?id=" + PublishingConfig::Effective().googleAppPackageName;
 }
 
 bool SdkStandInScreens::DialogShown() const {

@@ -50,6 +50,8 @@ class SdkStandInScreens : public Corvane::SingletonMono<SdkStandInScreens>, publ
   // Privacy: 1 non-personalised, 2 personalised, 0 back without a change. Rate: any value closes.
   void OnDialogChoice(int choice);
   bool ToastShown() const;
+  // The store page "rate now" opens (the build's package name).
+  static std::string StorePageUrl();
   std::string ToastText() const;
 
   void Update() override;

@@ -8,6 +8,7 @@
 #include "corvane/GameSettings.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/LocalWebPageService.h"
 #include "engine/ui/Button.h"
 #include "game/GameController.h"
 #include "services/AdsCore.h"
@@ -125,6 +126,11 @@ TEST_F(StandIn, PrivacyChoiceAndRatePromptAndToast) {
   EXPECT_EQ(app->Sdk().RatePromptCount(), 1);
   screens->OnDialogChoice(1);
   EXPECT_FALSE(screens->DialogShown());
+  ASSERT_EQ(app->WebPages().Opened().size(), 1u) << "rate now opens the store page";
+  EXPECT_EQ(app->WebPages().Opened()[0], SdkStandInScreens::StorePageUrl());
+  StoreHelper::ShowRatePopup();
+  screens->OnDialogChoice(2);  // not now
+  EXPECT_EQ(app->WebPages().Opened().size(), 1u);
 
   engine::LocalNotification n;
   n.id = 137;
