@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/GameController.h"
+#include "services/AdNetworkEventListener.h"
 #include "services/AppHelper.h"
 #include "services/Bootstrap.h"
 #include "services/QuillManager.h"
@@ -43,6 +44,7 @@ void AppScenes::BuildBoot(engine::Scene& /*scene*/) {
 
   GameObject* quill = Child(nullptr, "QuillManager", false);
   quill->AddComponent<QuillManager>();
+  quill->AddComponent<AdNetworkEventListener>();
   quill->SetActive(true);
 }
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/AppScenes.h"
+#include "app/PlatformPump.h"
 #include "corvane/GameSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -21,6 +22,7 @@
 Application::Application() = default;
 
 Application::~Application() {
+  if (engine::Engine::HasCurrent()) engine::Engine::Current().GetSystem<PlatformPump>().notifications = nullptr;
   if (sceneToken_ && engine::Engine::HasCurrent()) engine::Engine::Current().SceneLoaded().Remove(sceneToken_);
   if (sdk_ && &engine::PublisherSdk::Get() == sdk_.get()) engine::PublisherSdk::SetInstance(nullptr);
   if (notifications_ && &engine::NotificationService::Get() == notifications_.get())
@@ -45,8 +47,20 @@ bool Application::Start(const Options& options, std::string* error) {
     engine::PlayerPrefs::Use(engine::KeyValueStore::OpenInMemory());
   }
   Corvane::GameSettings::ClearCaches();
+  // The platform services keep their tables in the same database file, on their own connection.
+  databasePath_ = engine::PlayerPrefs::Store().IsPersistent() ? engine::PlayerPrefs::Store().Path() : std::string();
 
   engine::LocalPublisherSdk::Settings s = options.sdk;
+  s.seed = options.seed;
+  if (!dataDir_.empty()) {
+    std::string adsError;
+    if (!engine::LocalPublisherSdk::LoadSettings((fs::path(dataDir_) / "ads.json").string(), &s, &adsError)) {
+      if (error) *error = adsError;
+      return false;
+    }
+  }
+  if (options.adsFill) s.fillRate = *options.adsFill;
+  if (options.adsOutcome) s.rewardedWatched = *options.adsOutcome == engine::LocalPublisherSdk::Outcome::Watch;
   if (options.offline) s.fetchDelaySeconds = -1;
   sdk_ = std::make_unique<engine::LocalPublisherSdk>(s);
   if (!dataDir_.empty()) {
@@ -55,12 +69,11 @@ bool Application::Start(const Options& options, std::string* error) {
       if (error) *error = remoteError;
       return false;
     }
-    sdk_->SetAnalyticsFile((fs::path(dataDir_) / "analytics.jsonl").string());
   }
+  if (!databasePath_.empty()) sdk_->UseDatabase(databasePath_);
   for (auto& [k, v] : options.remote) sdk_->SetRemoteValue(k, v);
-  notifications_ = dataDir_.empty() ? std::make_unique<engine::LocalNotificationService>()
-                                    : std::make_unique<engine::LocalNotificationService>(
-                                          (fs::path(dataDir_) / "notifications.json").string());
+  notifications_ = databasePath_.empty() ? std::make_unique<engine::LocalNotificationService>()
+                                         : std::make_unique<engine::LocalNotificationService>(databasePath_);
   haptics_ = std::make_unique<engine::LocalHapticsService>();
   webPages_ = std::make_unique<engine::LocalWebPageService>();
   engine::PublisherSdk::SetInstance(sdk_.get());
@@ -72,6 +85,7 @@ bool Application::Start(const Options& options, std::string* error) {
   RegisterScenesAndTemplates();
 
   engine::Engine& e = engine::Engine::Current();
+  e.GetSystem<PlatformPump>().notifications = notifications_.get();
   // Objects preloaded once, right after the first scene has been built.
   sceneToken_ = e.SceneLoaded().Add([this](engine::Scene&) {
     if (preloaded_) return;

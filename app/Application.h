@@ -23,6 +23,9 @@ class Application {
     // The data folder; created when missing. Empty: everything in memory (tests).
     std::string dataDir;
     engine::LocalPublisherSdk::Settings sdk;
+    // Set on top of the data folder's ads.json (the runner's --ads-fill and --ads).
+    std::optional<float> adsFill;
+    std::optional<engine::LocalPublisherSdk::Outcome> adsOutcome;
     // Remote values set on top of the data folder's remote.json.
     std::vector<std::pair<std::string, std::string>> remote;
     // The remote fetch never completes.
@@ -52,6 +55,8 @@ class Application {
   engine::LocalHapticsService& Haptics() { return *haptics_; }
   engine::LocalWebPageService& WebPages() { return *webPages_; }
   const std::string& DataDir() const { return dataDir_; }
+  // The game's database file ("" when everything is in memory).
+  const std::string& DatabasePath() const { return databasePath_; }
 
  private:
   std::unique_ptr<engine::LocalPublisherSdk> sdk_;
@@ -59,6 +64,7 @@ class Application {
   std::unique_ptr<engine::LocalHapticsService> haptics_;
   std::unique_ptr<engine::LocalWebPageService> webPages_;
   std::string dataDir_;
+  std::string databasePath_;
   bool preloaded_ = false;
   unsigned long long sceneToken_ = 0;
 };

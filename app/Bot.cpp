@@ -1,5 +1,7 @@
 #include "app/Bot.h"
 
+#include "app/SdkStandInScreens.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -91,6 +93,14 @@ std::optional<Bot::Kind> Bot::ParseKind(const std::string& name) {
 std::unique_ptr<Bot> Bot::Make(Kind kind, unsigned long long seed) { return std::make_unique<FlipBot>(kind, seed); }
 
 std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers, bool leaveShop) {
+  // The SDK's own screens (client only) cover the game's: wait out an ad's countdown, then close it.
+  if (SdkStandInScreens* sdk = SdkStandInScreens::Current()) {
+    if (sdk->AdShown()) {
+      if (sdk->AdCountdownOver()) return std::string("ad.close");
+      return std::nullopt;
+    }
+    if (sdk->DialogShown()) return std::string("sdk.back");
+  }
   if (PauseUI* pause = PauseUI::Current(); pause && pause->IsShown() && !pause->IsResuming()) return "pause.resume";
   if (TopPopup<AskNotiPopup>()) return std::string("noti.yes");
   if (auto* daily = TopPopup<DailyCoinPopup>(); daily && !daily->Claimed()) return std::string("daily.claim");
@@ -150,6 +160,18 @@ bool Bot::Apply(const PlayerAction& a) {
     auto* p = TopPopup<TomorrowCoinPopup>();
     if (!p) return false;
     p->OnClosePressed();
+    return true;
+  }
+  if (b == "ad.close" || b == "sdk.back") {
+    SdkStandInScreens* sdk = SdkStandInScreens::Current();
+    if (!sdk) return false;
+    if (b == "ad.close") {
+      if (!sdk->AdShown()) return false;
+      sdk->OnAdClosePressed();
+    } else {
+      if (!sdk->DialogShown()) return false;
+      sdk->OnDialogChoice(0);
+    }
     return true;
   }
   if (b == "skip.restart" || b == "skip.watch" || b == "skip.decline") {
@@ -226,7 +248,7 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
   if (kind_ == Kind::Idle) return;
   if (buttonCooldown_ > 0) {
     --buttonCooldown_;
-  } else if (auto button = FirstPressableButton(false, leaveShop)) {
+  } else if (auto button = FirstPressableButton(acceptOffers, leaveShop)) {
     PlayerAction a;
     a.kind = PlayerAction::Kind::Press;
     a.button = *button;

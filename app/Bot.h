@@ -39,11 +39,14 @@ class Bot {
   std::function<void(const PlayerAction&)> perform;
   // False while something else (the runner's shopper) uses the shop.
   bool leaveShop = true;
+  // Presses the watch button of video offers instead of declining them.
+  bool acceptOffers = false;
 
   // Performs an action on the running game. Button names: "stack.continue", "skip.restart",
   // "skip.watch", "skip.decline", "won.continue", "won.restart", "won.watch", "won.decline",
   // "bonus.continue", "bonus.watch", "bonus.decline", "daily.claim", "noti.yes", "noti.no",
-  // "tomorrow.close", "pause.resume", "shop.back", "back". Returns whether the press took effect.
+  // "tomorrow.close", "pause.resume", "shop.back", "back", and on the SDK's own screens (client)
+  // "ad.close" and "sdk.back". Returns whether the press took effect.
   static bool Apply(const PlayerAction& action);
 
   // The buttons a player could press now, in a fixed order (the simple policy presses the first).

@@ -82,6 +82,7 @@ void NotificationsCore::ScheduleDailyCoinNoti(std::optional<double> overrideHour
   const engine::LocalDateTime now = Clock::Now();
   engine::LocalDateTime base = overrideHours ? now.Date().AddDays(1).AddHours(*overrideHours) : now.AddDays(1);
   if (shiftHour) base = base.AddHours(*shiftHour);
+  base = base.RoundedToMilliseconds();
   Corvane::LogTag("Core.Noti", fmt::format("Next noti: {0} {1}", base.ShortDate(), base.ShortTime()));
   engine::NotificationService& s = engine::NotificationService::Get();
   for (int k = 0; k < DailyCoinNotiCount; ++k) {
@@ -100,7 +101,8 @@ void NotificationsCore::ScheduleD3Noti(std::optional<double> overrideHours) {
   std::string text = engine::Random::Global().Value() < 0.5f ? "Don't miss out on amazing flips!"
                                                              : "Your flippers miss you :(";
   const engine::LocalDateTime now = Clock::Now();
-  engine::LocalDateTime fire = overrideHours ? now.Date().AddDays(3).AddHours(*overrideHours) : now.AddDays(3);
+  const engine::LocalDateTime fire =
+      (overrideHours ? now.Date().AddDays(3).AddHours(*overrideHours) : now.AddDays(3)).RoundedToMilliseconds();
   engine::NotificationService& s = engine::NotificationService::Get();
   CancelEverywhere(s, AndroidD3NotiID);
   engine::LocalNotification n = Base(AndroidD3NotiID, fire);

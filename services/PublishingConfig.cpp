@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "PublishingSettings.h"
+#include "engine/core/Log.h"
+
 namespace {
 bool IsAppLovinKey(const std::string& s) {
   if (s.size() != 86) return false;
@@ -16,6 +19,15 @@ bool IsAppsFlyerKey(const std::string& s) {
   return true;
 }
 }  // namespace
+
+PublishingConfig PublishingConfig::Effective() {
+  const PublishingConfig* asset = Instance();
+  PublishingConfig c = asset ? *asset : PublishingConfig{};
+  if (*PublishingSettings::GoogleAppPackageName) c.googleAppPackageName = PublishingSettings::GoogleAppPackageName;
+  c.appLovinKey = PublishingSettings::AppLovinKey;
+  c.appsFlyerDevKey = PublishingSettings::AppsFlyerDevKey;
+  return c;
+}
 
 bool PublishingConfig::AdsEnabled() {
   const PublishingConfig* c = Instance();
@@ -43,6 +55,12 @@ void FromJson(engine::JsonReader& r, PublishingConfig& c) {
   r.Read("interstitialEnabled", c.interstitialEnabled);
   r.Read("interstitialInterval", c.interstitialInterval);
   r.Read("interstitialIntervalPostRewarded", c.interstitialIntervalPostRewarded);
-  r.Read("appLovinKey", c.appLovinKey);
-  r.Read("appsFlyerDevKey", c.appsFlyerDevKey);
+  // Keys are build settings: one found in the asset is a secret in the repository. It is ignored
+  // and named (never its value) so it can be moved out.
+  for (const char* key : {"appLovinKey", "appsFlyerDevKey"}) {
+    std::string ignored;
+    if (r.Read(key, ignored) && !ignored.empty())
+      engine::Log::Warning(std::string("PublishingConfig: \"") + key +
+                           "\" is a build setting and is ignored in the asset; move it to the publishing settings");
+  }
 }

@@ -18,8 +18,13 @@ class PublishingConfig : public engine::ConfigAsset<PublishingConfig> {
   bool interstitialEnabled = true;
   int64_t interstitialInterval = 30;
   int64_t interstitialIntervalPostRewarded = 30;
+  // Build settings (see cmake/PublishingSettings.cmake): filled in by Effective(), never read from
+  // the asset and never written to a log.
   std::string appLovinKey;
   std::string appsFlyerDevKey;
+
+  // The asset (or the defaults without one) with the build's publishing settings filled in.
+  static PublishingConfig Effective();
 
   // adsEnabled of the asset, true when the asset is missing.
   static bool AdsEnabled();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PublisherSdk.h"
+#include "engine/store/KeyValueStore.h"
 #include "services/Quillon_Log.h"
 
 engine::Ref<QuillManager> QuillManager::instance_;
@@ -18,6 +19,13 @@ void QuillManager::Awake() {
   }
   instance_.Reset(this);
   registered_ = true;
+  // A launch after one that ended with an ad on screen: the sound was the ad's to silence, not the
+  // player's, so it comes back.
+  if (engine::PlayerPrefs::HasKey(SoundPausedByAdKey)) {
+    engine::PlayerPrefs::DeleteKey(SoundPausedByAdKey);
+    Corvane::GameSettings::SetSetting(Corvane::GameSettings::Setting::Sound, true);
+    Quillon_Log::Log("QuillManager -> sound restored after an ad that did not end");
+  }
   GetGameObject().MarkDontDestroyOnLoad();
   sceneToken_ = engine::Engine::Current().SceneLoaded().Add([this](engine::Scene& s) { OnSceneLoaded(s); });
 }
@@ -50,6 +58,7 @@ void QuillManager::OnPauseGameMusic(bool pauseMusic) {
   using Corvane::GameSettings;
   if (pauseMusic) {
     if (GameSettings::GetSettingBool(GameSettings::Setting::Sound, true)) {
+      engine::PlayerPrefs::SetInt(SoundPausedByAdKey, 1);
       GameSettings::SetSetting(GameSettings::Setting::Sound, false);
     } else {
       wasGameMuted = true;
@@ -60,6 +69,7 @@ void QuillManager::OnPauseGameMusic(bool pauseMusic) {
     } else {
       GameSettings::SetSetting(GameSettings::Setting::Sound, true);
     }
+    engine::PlayerPrefs::DeleteKey(SoundPausedByAdKey);
   }
 }
 

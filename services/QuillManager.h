@@ -25,6 +25,9 @@ class QuillManager : public engine::Component {
 
   // The player's sound was already off when the SDK asked to pause the music.
   bool wasGameMuted = false;
+  // Stored while an ad holds the sound off, so that a process killed during the ad does not leave
+  // the player's sound setting off for good.
+  static constexpr const char* SoundPausedByAdKey = "SOUND_PAUSED_BY_AD";
 
   static void ShowInterstitial(const std::string& location, std::function<void()> onInterCompleted);
   static void ShowRewardedAds(RewardedAdsType type, std::function<void(bool)> OnRewardedAdResult);

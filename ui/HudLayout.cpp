@@ -18,6 +18,7 @@
 #include "ui/LandingGrade.h"
 #include "ui/GameMain.h"
 #include "ui/GamePreplay.h"
+#include "ui/NativeCampaignCard.h"
 #include "ui/GameUI.h"
 #include "ui/KeyCorner.h"
 #include "ui/LevelBar.h"
@@ -123,6 +124,8 @@ GamePreplay* BuildPreplay(Transform* screen) {
   // The first level keeps the screen to the one thing to learn: tap and hold.
   preplay->firstLevelHides.emplace_back(&shop->GetGameObject());
   preplay->firstLevelHides.emplace_back(&gift->GetGameObject());
+
+  NativeCampaignCard::Build(T(dynamic), T(root));
 
   engine::RectTransform* hint = UIKit::Rect("TapHint", T(dynamic), UIKit::Bottom, {0, 360}, {560, 240});
   engine::Text* tap = UIKit::Title("TapToPlay", T(hint), "TAP TO PLAY", 92, UIKit::Center, {0, 50}, {560, 120});

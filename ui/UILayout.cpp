@@ -1,5 +1,7 @@
 #include "ui/UILayout.h"
 
+#include "services/BannerPadding.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -63,6 +65,8 @@ GameObject* UILayout::Build() {
   TutorialUI::Build(&tutorial->GetTransform());
   engine::RectTransform* screens = UIKit::Fill("Screens", &ui->GetTransform());
   controller->uiRoot.Reset(&screens->GetGameObject());
+  // The screens sit above the banner once it shows.
+  screens->GetGameObject().AddComponent<BannerPadding>()->type = BannerPadding::PaddingType::PullBottomUp;
 
   HudLayout::Build(&screens->GetTransform());
   WinLayout::BuildWon(&screens->GetTransform());

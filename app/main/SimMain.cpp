@@ -20,6 +20,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "services/Clock.h"
+// The platform services' flags and report.
+#include "app/SimAdsReport.h"
+#include "app/SimServiceFlags.h"
 
 namespace {
 
@@ -33,6 +36,7 @@ const char* kUsage =
     "(the last three on a fresh in-memory store; --data then optional)";
 
 struct Args {
+  SimServiceFlags services;
   std::string data;
   std::optional<int> levels, runs;
   std::optional<double> maxSeconds;
@@ -128,7 +132,9 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
       if (!value(a.record) || a.record.empty()) return "--record needs a file";
     } else if (flag == "--replay") {
       if (!value(a.replay) || a.replay.empty()) return "--replay needs a file";
-    } else {
+    } else if (bool handled = false; auto bad = a.services.Parse(flag, value, handled)) {
+      return bad;
+    } else if (!handled) {
       return "unknown flag '" + flag + "'";
     }
   }
@@ -147,7 +153,7 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "--check-levels") return LevelChecker::Main(argc, argv, stdout);
   Args args;
   if (auto error = Parse(argc, argv, args)) {
-    std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage);
+    std::fprintf(stderr, "tumblora-sim: %s (%s %s)\n", error->c_str(), kUsage, SimServiceFlags::Usage);
     return 2;
   }
   engine::Log::SetEchoLevel(args.log);
@@ -168,7 +174,8 @@ int main(int argc, char** argv) {
 
   // The game's clock: the device's (or the recording's) at start, advanced by simulated time, so a
   // replay sees the same dates as its recording.
-  const engine::LocalDateTime clockAtStart = replay.clock ? *replay.clock : engine::LocalDateTime::SystemNow();
+  const engine::LocalDateTime clockAtStart =
+      replay.clock ? *replay.clock : args.services.clock.value_or(engine::LocalDateTime::SystemNow());
   unsigned long long frame = 0;
   Clock::SetSource([&] { return clockAtStart.AddHours(static_cast<double>(frame) * kFrame / 3600.0); });
 
@@ -186,14 +193,18 @@ int main(int argc, char** argv) {
   options.remote = args.remote;
   options.offline = args.offline;
   options.seed = args.seed;
+  options.adsFill = args.services.adsFill;
+  options.adsOutcome = args.services.ads;
   std::string error;
   if (!app.Start(options, &error)) return Fail(error);
 
   SimReport report(stdout);
   ShopShopper shopper(stdout);
+  SimAdsReport adsReport(stdout, app.Sdk());
   std::unique_ptr<Bot> bot;
   if (args.replay.empty()) {
     bot = Bot::Make(args.bot, args.seed);
+    bot->acceptOffers = args.services.AcceptOffers();
     bot->perform = [&](const PlayerAction& a) {
       if (!args.record.empty()) recording.Write(frame, a);
       Bot::Apply(a);
@@ -214,11 +225,13 @@ int main(int argc, char** argv) {
     const double simSeconds = static_cast<double>(frame) * kFrame;
     report.AfterFrame(simSeconds);
     if (args.shop) shopper.AfterFrame(simSeconds);
+    adsReport.AfterFrame();
     if (args.levels && report.LevelsWon() >= *args.levels) break;
     if (args.runs && report.RunsFinished() >= *args.runs) break;
     if (simSeconds >= maxSeconds) break;
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  args.services.PrintEnd(app, stdout);
   report.Summary(static_cast<double>(frame) * kFrame, wall);
   Clock::SetSource(nullptr);
   if (!report.LevelStarted()) return Fail("no level could be played (see the errors above)");

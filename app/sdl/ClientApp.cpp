@@ -1,5 +1,7 @@
 #include "app/sdl/ClientApp.h"
 
+#include "app/SdkStandInScreens.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -86,8 +88,13 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   ao.dataDir = options.dataDir;
   ao.seed = options.seed;
   ao.remote = options.remote;
+  // A stand-in ad runs a five-second countdown before it can be closed with its reward.
+  ao.sdk.adSeconds = 5.0f;
+  // A phone banner is 50 dp, about 7 % of a portrait screen's height.
+  ao.sdk.bannerHeight = static_cast<int>(std::lround(0.07 * window_->DrawableHeight()));
   std::string why;
   if (!app_->Start(ao, &why)) return fail(why);
+  SdkStandInScreens::Create(&app_->Sdk(), &app_->Notifications());
   // A connected game controller rumbles; without one the service logs, as the local one does.
   haptics_ = std::make_unique<engine::SdlHapticsService>();
   engine::HapticsService::SetInstance(haptics_.get());

@@ -59,6 +59,9 @@ LocalDateTime LocalDateTime::Date() const {
 
 LocalDateTime LocalDateTime::AddDays(double days) const { return FromWallSeconds(WallSeconds() + days * 86400.0); }
 LocalDateTime LocalDateTime::AddHours(double hours) const { return FromWallSeconds(WallSeconds() + hours * 3600.0); }
+LocalDateTime LocalDateTime::RoundedToMilliseconds() const {
+  return FromWallSeconds(std::round(WallSeconds() * 1000.0) / 1000.0);
+}
 
 std::string LocalDateTime::ToString() const {
   char buf[64];

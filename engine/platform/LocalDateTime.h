@@ -25,6 +25,9 @@ struct LocalDateTime {
   LocalDateTime Date() const;  // the same day at 00:00
   LocalDateTime AddDays(double days) const;
   LocalDateTime AddHours(double hours) const;
+  // To the nearest whole millisecond: the resolution of the platform's clock and of notification
+  // fire times (so 20:00 - 0.3 h in single precision is 19:42:00.000, not 19:41:59.99996).
+  LocalDateTime RoundedToMilliseconds() const;
 
   // "2024-05-01 19:42:00"
   std::string ToString() const;

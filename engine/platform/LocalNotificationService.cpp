@@ -1,81 +1,94 @@
 #include "engine/platform/LocalNotificationService.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 
 namespace {
-nlohmann::json ToJson(const LocalNotification& n) {
-  return {{"id", n.id},       {"channel", n.channel},     {"title", n.title},
-          {"text", n.text},   {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon},
-          {"group", n.group}, {"groupSummary", n.groupSummary}, {"fireTime", n.fireTime.ToString()}};
-}
-
-bool FromJson(const nlohmann::json& j, LocalNotification& n) {
-  try {
-    n.id = j.at("id").get<int>();
-    n.channel = j.value("channel", "");
-    n.title = j.value("title", "");
-    n.text = j.value("text", "");
-    n.smallIcon = j.value("smallIcon", "");
-    n.largeIcon = j.value("largeIcon", "");
-    n.group = j.value("group", "");
-    n.groupSummary = j.value("groupSummary", false);
-    auto t = LocalDateTime::Parse(j.at("fireTime").get<std::string>());
-    if (!t) return false;
-    n.fireTime = *t;
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS notifications ("
+    " id INTEGER PRIMARY KEY,"
+    " channel TEXT NOT NULL,"
+    " title TEXT NOT NULL,"
+    " text TEXT NOT NULL,"
+    " small_icon TEXT NOT NULL,"
+    " large_icon TEXT NOT NULL,"
+    " group_key TEXT NOT NULL,"
+    " group_summary INTEGER NOT NULL,"
+    " fire_time TEXT NOT NULL)";
 }  // namespace
 
-LocalNotificationService::LocalNotificationService(std::string file) : file_(std::move(file)) {
-  std::ifstream in(file_);
-  if (!in) return;
-  nlohmann::json j;
-  try {
-    in >> j;
-  } catch (const std::exception& e) {
-    Log::Warning("Notification schedule " + file_ + " is damaged and was ignored: " + e.what());
+LocalNotificationService::LocalNotificationService(const std::string& databasePath) {
+  std::string error;
+  db_ = SqliteConnection::Open(databasePath, &error);
+  if (!db_) {
+    Log::Warning("Notification schedule is kept in memory only: " + error);
     return;
   }
-  if (!j.is_object() || !j.contains("scheduled") || !j["scheduled"].is_array()) {
-    Log::Warning("Notification schedule " + file_ + " has no \"scheduled\" list and was ignored");
+  SqliteConnection::Result r = db_->Exec(kSchema);
+  if (!r.Ok()) {
+    Log::Warning("Notification schedule in " + databasePath + " cannot be read: " + r.reason);
     return;
   }
-  for (auto& e : j["scheduled"]) {
+  auto rows = db_->Query(
+      "SELECT id, channel, title, text, small_icon, large_icon, group_key, group_summary, fire_time "
+      "FROM notifications ORDER BY fire_time, id",
+      {}, &r);
+  if (!r.Ok()) Log::Warning("Notification schedule in " + databasePath + " cannot be read: " + r.reason);
+  for (auto& row : rows) {
     LocalNotification n;
-    if (FromJson(e, n)) {
-      scheduled_.push_back(n);
-    } else {
-      Log::Warning("Notification schedule " + file_ + ": an entry is malformed and was skipped");
+    n.id = static_cast<int>(SqliteConnection::AsInt(row[0]));
+    n.channel = SqliteConnection::AsText(row[1]);
+    n.title = SqliteConnection::AsText(row[2]);
+    n.text = SqliteConnection::AsText(row[3]);
+    n.smallIcon = SqliteConnection::AsText(row[4]);
+    n.largeIcon = SqliteConnection::AsText(row[5]);
+    n.group = SqliteConnection::AsText(row[6]);
+    n.groupSummary = SqliteConnection::AsInt(row[7]) != 0;
+    auto t = LocalDateTime::Parse(SqliteConnection::AsText(row[8]));
+    if (!t) {
+      Log::Warning("Notification schedule: notification " + std::to_string(n.id) + " has a damaged fire time '" +
+                   SqliteConnection::AsText(row[8]) + "' and was skipped");
+      continue;
     }
+    n.fireTime = *t;
+    scheduled_.push_back(n);
   }
 }
 
-void LocalNotificationService::Save() const {
-  if (file_.empty()) return;
-  nlohmann::json j;
-  j["scheduled"] = nlohmann::json::array();
-  for (auto& n : Scheduled()) j["scheduled"].push_back(ToJson(n));
-  std::string tmp = file_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    out << j.dump(1) << '\n';
-    if (!out) {
-      Log::Warning("Notification schedule cannot be written: " + tmp);
-      return;
-    }
+LocalNotificationService::~LocalNotificationService() {
+  if (dirty_ && !Flush()) Log::Warning("Notification schedule: the last change could not be written");
+}
+
+void LocalNotificationService::Changed() {
+  if (!db_) return;  // a schedule in memory only has nothing to write
+  dirty_ = true;
+  Flush();
+}
+
+bool LocalNotificationService::Flush() {
+  if (!dirty_ || !db_) return !dirty_;
+  std::vector<std::pair<std::string, std::vector<SqliteConnection::Value>>> statements;
+  statements.push_back({kSchema, {}});
+  statements.push_back({"DELETE FROM notifications", {}});
+  for (const LocalNotification& n : scheduled_)
+    statements.push_back({"INSERT OR REPLACE INTO notifications (id, channel, title, text, small_icon, large_icon, "
+                          "group_key, group_summary, fire_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                          {int64_t{n.id}, n.channel, n.title, n.text, n.smallIcon, n.largeIcon, n.group,
+                           int64_t{n.groupSummary ? 1 : 0}, n.fireTime.ToString()}});
+  SqliteConnection::Result r = db_->Transaction(statements);
+  if (r.Ok()) {
+    dirty_ = false;
+    return true;
   }
-  if (std::rename(tmp.c_str(), file_.c_str()) != 0) Log::Warning("Notification schedule cannot be replaced: " + file_);
+  if (r.status == SqliteConnection::Status::Failed && !warned_) {
+    warned_ = true;
+    Log::Warning("Notification schedule cannot be written to " + db_->Path() + ": " + r.reason +
+                 " (kept in memory, tried again later)");
+  }
+  return false;
 }
 
 void LocalNotificationService::RegisterChannel(const NotificationChannel& channel) {
@@ -96,7 +109,7 @@ bool LocalNotificationService::Send(const LocalNotification& n, std::string* err
   scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [&](auto& s) { return s.id == n.id; }),
                    scheduled_.end());
   scheduled_.push_back(n);
-  Save();
+  Changed();
   return true;
 }
 
@@ -104,7 +117,7 @@ void LocalNotificationService::CancelScheduled(int id) {
   size_t before = scheduled_.size();
   scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [&](auto& s) { return s.id == id; }),
                    scheduled_.end());
-  if (scheduled_.size() != before) Save();
+  if (scheduled_.size() != before) Changed();
 }
 
 void LocalNotificationService::CancelDisplayed(int id) {
@@ -116,7 +129,7 @@ void LocalNotificationService::CancelAll() {
   bool had = !scheduled_.empty();
   scheduled_.clear();
   displayed_.clear();
-  if (had) Save();
+  if (had) Changed();
 }
 
 std::vector<LocalNotification> LocalNotificationService::Scheduled() const {
@@ -136,7 +149,7 @@ void LocalNotificationService::Deliver(const LocalDateTime& now) {
     }
   }
   if (due.empty()) return;
-  Save();
+  Changed();
   for (auto& n : due) {
     displayed_.push_back(n);
     received_.Invoke(n);

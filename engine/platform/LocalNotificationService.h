@@ -1,20 +1,27 @@
 #pragma once
-// Local notifications kept as a schedule file in the data folder (notifications.json), rewritten
-// at every change, so a second launch sees what the first one planned. Without a file the schedule
-// lives in memory. Nothing is ever shown: Deliver(now) moves what is due to the displayed list and
-// raises the received event, for tests and the runner.
+// Local notifications kept in the "notifications" table of the game's database (one row per
+// identifier: channel, title, text, icons, group, fire time), rewritten at every change, so a
+// second launch sees what the first one planned. Without a database the schedule lives in memory.
+// A change that meets a locked database stays pending and is written by a later Flush (every
+// frame); the schedule in memory is always the truth. Deliver(now) moves what is due to the
+// displayed list and raises the received event (the client shows it as a toast).
 #include <string>
 #include <vector>
 
+#include <memory>
+
 #include "engine/platform/NotificationService.h"
+#include "engine/platform/SqliteConnection.h"
 
 namespace engine {
 
 class LocalNotificationService : public NotificationService {
  public:
   LocalNotificationService() = default;
-  // Loads the schedule from the file if it exists; a damaged file is logged and ignored.
-  explicit LocalNotificationService(std::string file);
+  // Loads the schedule from the database file (created when missing); rows that cannot be read are
+  // logged and skipped, a database that cannot be opened leaves the schedule in memory.
+  explicit LocalNotificationService(const std::string& databasePath);
+  ~LocalNotificationService() override;
 
   void RegisterChannel(const NotificationChannel& channel) override;
   bool Send(const LocalNotification& n, std::string* error) override;
@@ -29,10 +36,15 @@ class LocalNotificationService : public NotificationService {
   void Deliver(const LocalDateTime& now);
   // Makes Send fail (to exercise the callers' error paths).
   void SetFailSends(bool fail) { failSends_ = fail; }
+  // Writes a pending change; true when the table matches the schedule.
+  bool Flush();
+  bool IsPersistent() const { return db_ != nullptr; }
 
  private:
-  void Save() const;
-  std::string file_;
+  void Changed();
+  std::unique_ptr<SqliteConnection> db_;
+  bool dirty_ = false;
+  bool warned_ = false;
   std::vector<NotificationChannel> channels_;
   std::vector<LocalNotification> scheduled_;
   std::vector<LocalNotification> displayed_;

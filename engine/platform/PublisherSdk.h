@@ -81,6 +81,17 @@ class PublisherSdk {
   virtual void ShowRatePrompt() = 0;
   virtual bool IsOnline() = 0;
 
+  // --- native campaign view ---
+  virtual void ShowNativeAd(const std::string& /*placement*/) {}
+  virtual void HideNativeAd() {}
+  Event<>& NativeWillShow() { return nativeWillShow_; }
+  Event<>& NativeWillHide() { return nativeWillHide_; }
+
+  // --- the ad network's native layer ---
+  // Event texts of the network (e.g. "REWARDAPPROVED", "USERCLOSEDEARLY") and load-failure codes.
+  Event<const std::string&>& AdNetworkEvent() { return adNetworkEvent_; }
+  Event<int>& AdLoadFailed() { return adLoadFailed_; }
+
   // Called once per frame by the engine pump (see LocalPublisherSdk); real SDKs may ignore it.
   virtual void OnFrame(unsigned long long /*frame*/, double /*realTime*/) {}
 
@@ -88,6 +99,10 @@ class PublisherSdk {
   Event<bool> pauseGameMusic_;
   Event<int> bannerStatusChanged_;
   Event<bool> remoteFetchCompleted_;
+  Event<> nativeWillShow_;
+  Event<> nativeWillHide_;
+  Event<const std::string&> adNetworkEvent_;
+  Event<int> adLoadFailed_;
 };
 
 // One analytics parameter as text, e.g. for logs: integers in decimal, texts as they are.

@@ -13,9 +13,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AnalyticsTable.h"
 #include "engine/platform/LocalDateTime.h"
 #include "engine/platform/LocalNotificationService.h"
 #include "engine/platform/LocalPublisherSdk.h"
+#include "engine/platform/SdkPresenter.h"
 
 namespace fs = std::filesystem;
 using engine::LocalDateTime;
@@ -167,16 +169,19 @@ TEST_F(Sdk, RemoteValuesFileAndAnalyticsLog) {
   EXPECT_EQ(sdk->RemoteValue("n"), "3");
   EXPECT_EQ(sdk->RemoteValue("s"), "x");
 
-  sdk->SetAnalyticsFile(dir.File("analytics.jsonl"));
+  sdk->UseDatabase(dir.File("tumblora.db"));
   sdk->MissionStarted(4, {{"missionName", "4"}, {"online", 1}});
   sdk->LogEvent("rvClicked", {{"adReady", 1}, {"awardName", "skip"}}, 4, false, false);
   ASSERT_EQ(sdk->Analytics().size(), 2u);
-  std::ifstream in(dir.File("analytics.jsonl"));
-  std::string line1, line2;
-  ASSERT_TRUE(std::getline(in, line1));
-  ASSERT_TRUE(std::getline(in, line2));
-  EXPECT_EQ(line1, R"({"kind":"missionStarted","level":4,"params":{"missionName":"4","online":1}})");
-  EXPECT_EQ(line2, R"({"kind":"log","name":"rvClicked","params":{"adReady":1,"awardName":"skip"},"targetMask":4})");
+  // Written as they happen: a second connection reads them back at once.
+  engine::AnalyticsTable reader(dir.File("tumblora.db"));
+  auto rows = reader.StoredRows(sdk->GetAnalyticsTable()->Session());
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].ToJson().dump(),
+            R"({"event":"analytics","seq":1,"kind":"missionStarted","level":4,"params":{"missionName":"4","online":1}})");
+  EXPECT_EQ(rows[1].ToJson().dump(),
+            R"({"event":"analytics","seq":2,"kind":"log","name":"rvClicked","targetMask":4,"params":{"adReady":1,"awardName":"skip"}})");
+  EXPECT_EQ(reader.Session(), sdk->GetAnalyticsTable()->Session() + 1) << "each launch is a new session";
 }
 
 TEST(Notifications, ScheduleSurvivesARestart) {
@@ -188,7 +193,7 @@ TEST(Notifications, ScheduleSurvivesARestart) {
   n.text = "Your daily coin is ready!";
   n.fireTime = {2024, 5, 2, 19, 42, 0.0};
   {
-    engine::LocalNotificationService s(dir.File("notifications.json"));
+    engine::LocalNotificationService s(dir.File("tumblora.db"));
     std::string error;
     EXPECT_TRUE(s.Send(n, &error));
     n.id = 123;
@@ -198,7 +203,7 @@ TEST(Notifications, ScheduleSurvivesARestart) {
     EXPECT_TRUE(s.Send(n, &error)) << "the same identifier replaces the planned one";
     EXPECT_EQ(s.Scheduled().size(), 2u);
   }
-  engine::LocalNotificationService again(dir.File("notifications.json"));
+  engine::LocalNotificationService again(dir.File("tumblora.db"));
   auto planned = again.Scheduled();
   ASSERT_EQ(planned.size(), 2u);
   EXPECT_EQ(planned[0].id, 137);
@@ -212,11 +217,7 @@ TEST(Notifications, ScheduleSurvivesARestart) {
   EXPECT_EQ(received, 1);
   EXPECT_EQ(again.Displayed().size(), 1u);
   again.CancelAll();
-  EXPECT_TRUE(engine::LocalNotificationService(dir.File("notifications.json")).Scheduled().empty());
-
-  std::ofstream(dir.File("damaged.json")) << "[1,";
-  EXPECT_TRUE(engine::LocalNotificationService(dir.File("damaged.json")).Scheduled().empty());
-  EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Warning, "damaged"));
+  EXPECT_TRUE(engine::LocalNotificationService(dir.File("tumblora.db")).Scheduled().empty());
   engine::Log::SetEcho(true);
 }
 
@@ -244,4 +245,111 @@ TEST(LocalDateTimeTest, CalendarArithmetic) {
   EXPECT_FALSE(LocalDateTime::Parse("2024-13-01 19:42:00"));
   EXPECT_FALSE(LocalDateTime::Parse("2024-05-01 19:42:00 extra"));
   EXPECT_EQ(LocalDateTime::DaysFromCivil(1970, 1, 1), 0);
+}
+
+namespace {
+// A player in front of the privacy screen who picks `choice`.
+class ChoosingPresenter : public engine::SdkPresenter {
+ public:
+  explicit ChoosingPresenter(int choice) : choice_(choice) {}
+  void PresentAd(std::shared_ptr<engine::AdSession> s, float) override { s->Close(); }
+  void SetBanner(int) override {}
+  void ShowPrivacySettings(int, std::function<void(int)> onChosen) override { onChosen(choice_); }
+  void ShowRatePrompt(std::function<void()> onClosed) override {
+    if (onClosed) onClosed();
+  }
+
+ private:
+  int choice_;
+};
+}  // namespace
+
+TEST_F(Sdk, TheConsentChoiceOutlivesTheLaunch) {
+  TempFolder dir;
+  sdk->UseDatabase(dir.File("tumblora.db"));
+  EXPECT_EQ(sdk->ConsentState(), 0);
+  ChoosingPresenter personalised(2);
+  sdk->SetPresenter(&personalised);
+  bool done = false;
+  sdk->ShowPrivacySettings([&] { done = true; });
+  EXPECT_FALSE(done) << "answered on a later frame";
+  Step();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(sdk->ConsentState(), 2);
+  sdk->SetPresenter(nullptr);
+
+  LocalPublisherSdk next;  // the next launch
+  next.UseDatabase(dir.File("tumblora.db"));
+  EXPECT_EQ(next.ConsentState(), 2);
+}
+
+TEST(SdkSettings, TheDataFoldersAdsFileSetsFillOutcomeAndTimesAndNamesWhatIsWrong) {
+  TempFolder dir;
+  LocalPublisherSdk::Settings s;
+  std::string error;
+  EXPECT_TRUE(LocalPublisherSdk::LoadSettings(dir.File("none.json"), &s, &error)) << "no file: nothing changes";
+  std::ofstream(dir.File("ads.json")) << R"({"fill": 0.25, "outcome": "decline", "adSeconds": 5, "loadSeconds": 1.5,
+    "bannerHeight": 120, "consentState": 2, "rewarded": false, "fetchDelaySeconds": -1})";
+  ASSERT_TRUE(LocalPublisherSdk::LoadSettings(dir.File("ads.json"), &s, &error)) << error;
+  EXPECT_FLOAT_EQ(s.fillRate, 0.25f);
+  EXPECT_FALSE(s.rewardedWatched);
+  EXPECT_FLOAT_EQ(s.adSeconds, 5.0f);
+  EXPECT_FLOAT_EQ(s.loadSeconds, 1.5f);
+  EXPECT_EQ(s.bannerHeight, 120);
+  EXPECT_EQ(s.consentState, 2);
+  EXPECT_FALSE(s.rewardedFill);
+  EXPECT_TRUE(s.interstitialFill);
+  EXPECT_LT(s.fetchDelaySeconds, 0.0f);
+
+  struct Bad {
+    const char* json;
+    const char* names;
+  };
+  const Bad bad[] = {{R"({"fill": 1.5})", "\"fill\" needs a number from 0 to 1"},
+                     {R"({"outcome": "maybe"})", "\"outcome\" needs \"watch\" or \"decline\""},
+                     {R"({"adSeconds": -1})", "\"adSeconds\" needs a number of seconds"},
+                     {R"({"fil": 0.5})", "\"fil\" is not an ads setting"},
+                     {R"({"banner": 1})", "\"banner\" needs true or false"},
+                     {R"([1, 2])", "expected an object"},
+                     {R"({"fill": )", "ads.json"}};
+  for (const Bad& b : bad) {
+    std::ofstream(dir.File("ads.json"), std::ios::trunc) << b.json;
+    LocalPublisherSdk::Settings before = s;
+    error.clear();
+    EXPECT_FALSE(LocalPublisherSdk::LoadSettings(dir.File("ads.json"), &s, &error)) << b.json;
+    EXPECT_NE(error.find(b.names), std::string::npos) << error;
+    EXPECT_NE(error.find("ads.json"), std::string::npos) << "the file is named: " << error;
+    EXPECT_FLOAT_EQ(s.fillRate, before.fillRate) << "nothing half-applied";
+  }
+}
+
+TEST_F(Sdk, AFillRateBetweenNoneAndAllFillsSomeLoadsAndRetriesTheRest) {
+  LocalPublisherSdk::Settings s;
+  s.fillRate = 0.5f;
+  s.retrySeconds = 0.1f;
+  s.seed = 7;
+  LocalPublisherSdk half(s);
+  engine::PublisherSdk::SetInstance(&half);
+  int failures = 0;
+  half.AdLoadFailed().Add([&](int code) {
+    EXPECT_EQ(code, 204);
+    ++failures;
+  });
+  int filled = 0;
+  for (int i = 0; i < 40; ++i) {
+    // Wait for a rewarded video, then use it up.
+    int frames = 0;
+    while (!half.IsRewardedReady() && frames < 600) {
+      Step();
+      ++frames;
+    }
+    ASSERT_TRUE(half.IsRewardedReady()) << "a load that did not fill is tried again";
+    half.ShowRewarded("Skip", nullptr);
+    Step(2);
+    ++filled;
+  }
+  EXPECT_EQ(filled, 40);
+  EXPECT_GT(failures, 5) << "about half the loads find no ad";
+  EXPECT_LT(failures, 200);
+  engine::PublisherSdk::SetInstance(sdk.get());
 }

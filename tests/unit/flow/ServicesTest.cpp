@@ -87,7 +87,7 @@ TEST_F(Notifications, PlansSevenDailyCoinRemindersAndOneComeBack) {
     }
   }
   EXPECT_TRUE(LoggedTag("Core.Noti", "Scheduling daily coin notification"));
-  EXPECT_TRUE(LoggedTag("Core.Noti", "Next noti: 2024-05-02 19:41"));
+  EXPECT_TRUE(LoggedTag("Core.Noti", "Next noti: 2024-05-02 19:42"));
 
   // A second launch within the hour replaces them all.
   Clock::SetFixed(launch.AddHours(0.5));
