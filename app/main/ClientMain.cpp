@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Bot.h"
+#include "app/main/BuildInfo.h"
 #include "app/sdl/ClientApp.h"
 #include "engine/core/Log.h"
 
@@ -88,6 +89,7 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (BuildInfo::PrintVersionIfAsked(argc, argv, "tumblora")) return 0;
   Args args;
   if (auto error = Parse(argc, argv, args)) {
     if (error->empty()) {

@@ -12,6 +12,7 @@
 #include "app/Bot.h"
 #include "app/InputFile.h"
 #include "app/SimReport.h"
+#include "app/main/BuildInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "services/Clock.h"
@@ -114,6 +115,7 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (BuildInfo::PrintVersionIfAsked(argc, argv, "tumblora-sim")) return 0;
   Args args;
   if (auto error = Parse(argc, argv, args)) {
     std::fprintf(stderr, "tumblora-sim: %s (%s)\n", error->c_str(), kUsage);
