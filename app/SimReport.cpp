@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cheer/CheerBodypart.h"
 #include "cheer/Cheerleader.h"
 #include "game/CheerStatus.h"
 #include "economy/GamePrefs.h"
@@ -39,6 +40,12 @@ void SimReport::AfterFrame(double simSeconds) {
       j["result"] = stacked ? "stacked" : "crashed";
       j["flips"] = cheer->flips();
       j["medal"] = stacked ? Lower(MedalTypeName(cheer->medal)) : "none";
+      // Where her hip was when the run was decided, to the last bit: two machines that agree here
+      // simulated the same flight, not merely the same outcome.
+      if (const CheerBodypart* hip = cheer->hip()) {
+        const engine::Vector3 p = hip->GetTransform().Position();
+        j["hip"] = {p.x, p.y, p.z};
+      }
       std::fprintf(out_, "%s\n", j.dump().c_str());
       std::fflush(out_);
     }

@@ -7,7 +7,8 @@
 #   JOBS=N                 build and test parallelism (default: nproc)
 #   TUMBLORA_HOST_BUILD=D  the x86-64 build folder holding tumblora-sim (default: build/release, which
 #                          ./test leaves; configured and built here when it is missing)
-#   ARM64_TESTS=quick      leave out the two longest scenario tests (see below)
+#   ARM64_TESTS=quick      leave out the two longest scenario tests (see below); =none runs no ctest,
+#                          only the build and the replay check
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -59,7 +60,9 @@ EXCLUDE=()
 if [ "${ARM64_TESTS:-}" = quick ]; then
   EXCLUDE=(-E '^(LevelFlight|LevelPlay)[.]')
 fi
-(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -L 'unit|engine|scenario' "${EXCLUDE[@]}") || status=1
+if [ "${ARM64_TESTS:-}" != none ]; then
+  (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -L 'unit|engine|scenario' "${EXCLUDE[@]}") || status=1
+fi
 t2=$(date +%s)
 
 # --- the same replay on both machines -----------------------------------------------------------------
@@ -75,19 +78,34 @@ trap 'rm -rf "$work"' EXIT
 "$QEMU" "$BUILD/tumblora-sim" --data "$work/arm" --levels 5 --replay "$work/run.input" >"$work/arm64.out"
 t3=$(date +%s)
 strip_wall() { sed -E 's/,?"wall_seconds":[^,}]*//' "$1"; }
-mkdir -p "$BUILD/replay"
-strip_wall "$work/x86-64.out" >"$BUILD/replay/x86-64.out"
-strip_wall "$work/arm64.out" >"$BUILD/replay/arm64.out"
-cp "$work/run.input" "$BUILD/replay/run.input"
-levels=$(grep -c '"event":"level"' "$BUILD/replay/x86-64.out" || true)
-if [ "$levels" -lt 5 ]; then
+strip_hip() { sed -E 's/,?"hip":\[[^]]*\]//' "$1"; }
+hips() { grep '"hip"' "$1" | sed -E 's/.*"hip":\[([^]]*)\].*/\1/'; }
+out="$BUILD/replay"
+mkdir -p "$out"
+strip_wall "$work/x86-64.out" >"$out/x86-64.out"
+strip_wall "$work/arm64.out" >"$out/arm64.out"
+cp "$work/run.input" "$out/run.input"
+lines=$(wc -l <"$out/x86-64.out")
+levels=$(grep -c '"event":"level"' "$out/x86-64.out" || true)
+if ! cmp -s <(strip_wall "$work/record.out") "$out/x86-64.out"; then
+  echo "arm64.sh: replay check: replaying on x86-64 did not give the recorded run again"
+  diff <(strip_wall "$work/record.out") "$out/x86-64.out" || true
+  status=1
+elif [ "$levels" -lt 5 ]; then
   echo "arm64.sh: replay check: the native replay won $levels levels, not 5"
   cat "$work/x86-64.out"
   status=1
-elif diff -u "$BUILD/replay/x86-64.out" "$BUILD/replay/arm64.out"; then
-  echo "arm64.sh: replay check: x86-64 and arm64 agree on all $(wc -l <"$BUILD/replay/x86-64.out") lines ($levels levels)"
+elif cmp -s "$out/x86-64.out" "$out/arm64.out"; then
+  echo "arm64.sh: replay check: bit-identical, all $lines lines ($levels levels, hip positions included)"
+elif diff -u <(strip_hip "$out/x86-64.out") <(strip_hip "$out/arm64.out"); then
+  # Debian's arm64 Bullet is compiled with fused multiply-adds (our own code is not), so the bodies'
+  # positions may part in their last bits; every outcome must still agree.
+  worst=$(paste -d, <(hips "$out/x86-64.out") <(hips "$out/arm64.out") |
+    awk -F, '{for (i = 1; i <= 3; ++i) {d = $i - $(i + 3); if (d < 0) d = -d; if (d > m) m = d}} END {printf "%.3g", m}')
+  echo "arm64.sh: replay check: outcomes agree on all $lines lines ($levels levels: results, flips, medals," \
+    "coins, times); hip positions differ by up to $worst m (not bit-identical)"
 else
-  echo "arm64.sh: replay check: x86-64 and arm64 differ (outputs in $BUILD/replay/)"
+  echo "arm64.sh: replay check: x86-64 and arm64 outcomes differ (outputs in $out/)"
   status=1
 fi
 
