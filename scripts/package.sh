@@ -26,6 +26,8 @@ rm -rf "$check"
 mkdir -p "$check"
 prefix="$check/root"
 dpkg -x "$deb" "$prefix"
+mkdir -p "$check/archive"
+tar -xzf "$tgz" -C "$check/archive"
 echo "package.sh: $(basename "$deb") $(stat -c %s "$deb") bytes, $(basename "$tgz") $(stat -c %s "$tgz") bytes," \
   "unpacked $(du -sk "$prefix" | cut -f1) KiB"
 dpkg-deb -f "$deb" Package Version Architecture Depends
@@ -55,6 +57,8 @@ cd /
 export HOME="$home" XDG_DATA_HOME="$home/.local/share" SDL_VIDEODRIVER=offscreen
 unset DISPLAY WAYLAND_DISPLAY
 "$prefix/usr/bin/tumblora-sim" --data "$check/sim-data" --levels 1 >"$check/sim.out"
+# The archive, unpacked anywhere, runs the same way.
+"$check/archive/$(basename "$tgz" .tar.gz)/bin/tumblora-sim" --data "$check/archive-data" --levels 1 >"$check/archive.out"
 # The client as its desktop entry starts it (the Exec line, run from the prefix's bin folder), with a
 # screenshot of the first level after some seconds of the gold bot's play.
 exec_line=\$(sed -n 's/^Exec=//p' "$prefix/usr/share/applications/tumblora.desktop")
@@ -69,8 +73,9 @@ else
   echo "  (run with the source tree visible: no private mount namespace here)"
 fi
 grep -q '"event":"level"' "$check/sim.out" || fail "the packaged runner did not win a level: $(cat "$check/sim.out")"
+grep -q '"event":"level"' "$check/archive.out" || fail "the archive's runner did not win a level: $(cat "$check/archive.out")"
 [ -s "$check/shot.png" ] || fail "the packaged client wrote no screenshot: $(cat "$check/client.err")"
 store=$(find "$home/.local/share/tumblora" -maxdepth 1 -type f | head -1)
 [ -n "$store" ] || fail "the client kept nothing in \$XDG_DATA_HOME/tumblora"
-echo "package.sh: the packaged programs run from /: runner won a level, client screenshot $check/shot.png," \
+echo "package.sh: the packaged programs run from /: runner (.deb and archive) won a level, client screenshot $check/shot.png," \
   "client data in ${store#"$home"/}"
