@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cheer/CheerBodypart.h"
 #include "cheer/Cheerleader.h"
 #include "game/CheerStatus.h"
 #include "economy/GamePrefs.h"
@@ -51,6 +52,12 @@ void SimReport::AfterFrame(double simSeconds) {
       j["result"] = stacked ? "stacked" : "crashed";
       j["flips"] = cheer->flips();
       j["medal"] = stacked ? MedalText(cheer->medal) : "none";
+      // Where her hip was when the run was decided, to the last bit: two machines that agree here
+      // simulated the same flight, not merely the same outcome.
+      if (const CheerBodypart* hip = cheer->hip()) {
+        const engine::Vector3 p = hip->GetTransform().Position();
+        j["hip"] = {p.x, p.y, p.z};
+      }
       Write(j.dump());
     }
   }

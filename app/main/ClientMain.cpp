@@ -13,6 +13,7 @@
 
 #include "app/Bot.h"
 #include "app/ScreenHook.h"
+#include "app/main/BuildInfo.h"
 #include "app/sdl/ClientApp.h"
 #include "engine/core/Log.h"
 
@@ -96,6 +97,7 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (BuildInfo::PrintVersionIfAsked(argc, argv, "tumblora")) return 0;
   Args args;
   if (auto error = Parse(argc, argv, args)) {
     if (error->empty()) {

@@ -17,6 +17,7 @@
 #include "app/LevelChecker.h"
 #include "app/SimLevelTools.h"
 #include "app/SimReport.h"
+#include "app/main/BuildInfo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "services/Clock.h"
@@ -149,6 +150,7 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (BuildInfo::PrintVersionIfAsked(argc, argv, "tumblora-sim")) return 0;
   for (int i = 1; i < argc; ++i)
     if (std::string(argv[i]) == "--check-levels") return LevelChecker::Main(argc, argv, stdout);
   Args args;

@@ -18,17 +18,28 @@
 
 namespace engine {
 namespace {
-std::string DefaultRoot() {
+// The content shipped with the program: "content" beside the executable (a build or an unpacked
+// folder), else the install prefix's share/tumblora/content (bin/ and share/ side by side, wherever the
+// prefix was put). Empty when neither holds the resources folder.
+std::string ContentBesideProgram() {
 #ifdef __linux__
   char buf[4096];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
   if (n > 0) {
     buf[n] = 0;
-    std::filesystem::path beside = std::filesystem::path(buf).parent_path() / "content";
+    const std::filesystem::path bin = std::filesystem::path(buf).parent_path();
     std::error_code ec;
-    if (std::filesystem::is_directory(beside / "resources", ec)) return beside.string();
+    for (const std::filesystem::path& dir : {bin / "content", bin.parent_path() / "share" / "tumblora" / "content"}) {
+      if (std::filesystem::is_directory(dir / "resources", ec)) return dir.string();
+    }
   }
 #endif
+  return {};
+}
+
+std::string DefaultRoot() {
+  if (std::string shipped = ContentBesideProgram(); !shipped.empty()) return shipped;
+  // A development build reads the source tree's content, so edits show without installing.
 #ifdef TUMBLORA_CONTENT_DIR
   return TUMBLORA_CONTENT_DIR;
 #else

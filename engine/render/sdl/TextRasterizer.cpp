@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+
+#include "engine/core/Resources.h"
 
 namespace engine {
 
@@ -12,6 +15,12 @@ TextRasterizer::~TextRasterizer() {
   if (regular_) TTF_CloseFont(regular_);
   if (bold_) TTF_CloseFont(bold_);
   if (ownsTtf_) TTF_Quit();
+}
+
+std::string TextRasterizer::FontPath(const char* file) {
+  const std::filesystem::path shipped = std::filesystem::path(Resources::Root()).parent_path() / "fonts" / file;
+  if (std::filesystem::is_regular_file(shipped)) return shipped.string();
+  return (std::filesystem::path(SystemFontDir) / file).string();
 }
 
 bool TextRasterizer::Init(std::string& error) {
@@ -22,8 +31,8 @@ bool TextRasterizer::Init(std::string& error) {
     }
     ownsTtf_ = true;
   }
-  regular_ = TTF_OpenFont(RegularFontPath, 24);
-  bold_ = TTF_OpenFont(BoldFontPath, 24);
+  regular_ = TTF_OpenFont(FontPath(RegularFontFile).c_str(), 24);
+  bold_ = TTF_OpenFont(FontPath(BoldFontFile).c_str(), 24);
   if (!regular_ || !bold_) {
     error = std::string("cannot open the DejaVu fonts (fonts-dejavu-core): ") + TTF_GetError();
     return false;

@@ -34,8 +34,13 @@ struct TextBitmap {
 
 class TextRasterizer {
  public:
-  static constexpr const char* RegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  static constexpr const char* BoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr const char* RegularFontFile = "DejaVuSans.ttf";
+  static constexpr const char* BoldFontFile = "DejaVuSans-Bold.ttf";
+  // Where the system keeps the fonts (fonts-dejavu-core) when the installed game carries none.
+  static constexpr const char* SystemFontDir = "/usr/share/fonts/truetype/dejavu";
+
+  // The font shipped beside the content (an installed game's share/tumblora/fonts), else the system's.
+  static std::string FontPath(const char* file);
 
   TextRasterizer() = default;
   ~TextRasterizer();
