@@ -140,7 +140,7 @@ GameWonUI* WinLayout::BuildWon(Transform* screens) {
                                  0, -60));
 
   engine::Text* ribbon = nullptr;
-  engine::RectTransform* c = Container(T(root), 140, 900, won->containerHNoUnlocks, "", &ribbon);
+  engine::RectTransform* c = Container(T(root), 100, 900, won->containerHNoUnlocks, "", &ribbon);
   won->container.Reset(c);
   won->levelText.Reset(UIKit::Setter(ribbon, "LEVEL {0}"));
   UIKit::Title("Completed", T(c), "COMPLETED!", 64, UIKit::Top, {0, -140}, {700, 90}, UIKit::Grass(), 6);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -162,6 +163,9 @@ class LayoutCheck : public ::testing::TestWithParam<std::string> {
     char tmpl[] = "/tmp/tumblora-layout-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dataDir = tmpl;
+    // The SDK's interstitials cover whole screens between them; the banner stays, since the screens
+    // make room for it.
+    std::ofstream(dataDir + "/ads.json") << R"({"interstitials": false})";
   }
   void TearDown() override {
     client.reset();

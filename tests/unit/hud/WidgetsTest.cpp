@@ -250,7 +250,7 @@ TEST_F(Hud, StackBannerPopsInUnderItsScaleTagAndTakesAContinuePressWhileItPops) 
   EXPECT_FALSE(engine::Tweens::IsTweening(banner->ScaleTag())) << "0.8 s + 0.3 s from the latest showing";
 
   // A press in the middle of the pop-in is not dropped.
-  banner->Show(3, 3, MedalType::Bronze);
+  banner->Show(3, LevelType::Normal, 3, MedalType::Bronze);
   Step(6);
   EXPECT_TRUE(engine::Tweens::IsTweening(banner->ScaleTag()));
   EXPECT_TRUE(banner->IsContinueAvailable());
