@@ -152,3 +152,25 @@ TEST_F(Runner, ADataFolderNameTooLongForTheFileSystemIsNamedAndTheGamePlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full disk from the kernel's side: no file may grow at all. Output goes through a pipe.
+TEST_F(Runner, AFullDiskAtStartCostsSavingOnly) {
+  const std::string data = (dir / "data").string();
+  ASSERT_EQ(RunOnData("--runs 1").exitCode, 0);  // saved progress first
+  std::string cmd = "prlimit --fsize=0 '" + SimPath() + "' --data '" + data + "' --runs 1 2>&1";
+  std::FILE* pipe = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe)) text += buf.data();
+  const int status = ::pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by a signal: " << text;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_NE(text.find("progress cannot be saved"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"event\":\"run\""), std::string::npos) << "a run was played: " << text;
+  EXPECT_EQ(text.find("damaged"), std::string::npos) << "nothing is moved aside: " << text;
+}
+
+}  // namespace
