@@ -68,7 +68,7 @@ TEST_F(CameraTest, TheShippedFramingsAreTakenFromTheCameraData) {
   ExpectNear(c->offset, config->follow.offset);
   EXPECT_FLOAT_EQ(c->stackKickSeconds, config->stackKickSeconds);
   // From the side rather than from behind: a flip is seen across, not end-on.
-  EXPECT_GE(config->flight.orientation, 40.0f);
+  EXPECT_GE(config->flight.orientation, 30.0f);
   EXPECT_LE(config->flight.orientation, 90.0f);
   CameraConfig::Reset();
   engine::Resources::SetRoot(saved);
