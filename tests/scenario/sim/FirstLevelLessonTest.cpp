@@ -10,7 +10,9 @@
 #include "cheer/CameraController.h"
 #include "cheer/CheerRig.h"
 #include "cheer/Cheerleader.h"
+#include "cheer/LandingFeedbackConfig.h"
 #include "cheer/UprightCue.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -37,22 +39,39 @@ const engine::RectTransform* Shown(const engine::Ref<engine::GameObject>& prompt
   return go && go->ActiveInHierarchy() ? go->GetComponent<engine::RectTransform>() : nullptr;
 }
 
+// A fresh game at a normal level, played by the gold bot.
+struct Played {
+  explicit Played(int levelIndex) {
+    engine::Log::SetEcho(false);
+    SimSession::Settings settings;
+    settings.start = LevelStart{LevelType::Normal, levelIndex};
+    session = std::make_unique<SimSession>(settings, nullptr);
+    if (!session->Start(&error) && error.empty()) error = "no boot";
+    bot = Bot::Make(Bot::Kind::Gold, 1);
+    bot->perform = [](const PlayerAction& a) { Bot::Apply(a); };
+  }
+  ~Played() {
+    session.reset();
+    engine::Log::SetEcho(true);
+  }
+  std::unique_ptr<SimSession> session;
+  std::unique_ptr<Bot> bot;
+  std::string error;
+};
+
 }  // namespace
 
 TEST(FirstLevelLesson, HoldToFlipThenReleaseToLandAndNeitherCoversTheLandingSpot) {
-  engine::Log::SetEcho(false);
-  SimSession::Settings settings;
-  settings.start = LevelStart{LevelType::Normal, 0};
-  SimSession s(settings, nullptr);
-  std::string error;
-  ASSERT_TRUE(s.Start(&error)) << error;
-  std::unique_ptr<Bot> bot = Bot::Make(Bot::Kind::Gold, 1);
-  bot->perform = [](const PlayerAction& a) { Bot::Apply(a); };
+  Played game(0);
+  ASSERT_TRUE(game.error.empty()) << game.error;
+  SimSession& s = *game.session;
+  Bot* bot = game.bot.get();
 
   int holdFrames = 0, releaseFrames = 0, releaseWhileCueSaysNo = 0, covered = 0;
+  int ringFrames = 0, ringReadyFrames = 0, ringWrongColour = 0;
   bool holdBeforeRelease = false;
   for (int f = 0; f < 60 * 60; ++f) {
-    s.Step(bot.get());
+    s.Step(bot);
     Cheerleader* c = SimSession::Runner();
     LevelRoot* root = SimSession::ActiveRoot();
     if (c && c->isStacked()) break;
@@ -62,11 +81,21 @@ TEST(FirstLevelLesson, HoldToFlipThenReleaseToLandAndNeitherCoversTheLandingSpot
     const engine::RectTransform* release = Shown(ui->flipRequireOff);
     EXPECT_FALSE(hold && release) << "frame " << f;
     if (hold) ++holdFrames;
+    const UprightCue* cue = c->GetGameObject().GetComponent<UprightCue>();
+    ASSERT_NE(cue, nullptr);
     if (release) {
       ++releaseFrames;
       holdBeforeRelease = holdBeforeRelease || holdFrames > 0;
-      const UprightCue* cue = c->GetGameObject().GetComponent<UprightCue>();
-      if (!cue || !cue->releaseWouldLand) ++releaseWhileCueSaysNo;
+      if (!cue->releaseWouldLand) ++releaseWhileCueSaysNo;
+    }
+    // The ring round her shows the same answer in its colour while she flies free.
+    if (cue->ringShown) {
+      ++ringFrames;
+      const auto* mr = cue->ring.Get()->GetComponent<engine::MeshRenderer>();
+      const engine::Color want = cue->releaseWouldLand ? LandingFeedbackConfig::Instance()->cueReadyColor
+                                                       : LandingFeedbackConfig::Instance()->cueColor;
+      if (!(mr->material.color == want)) ++ringWrongColour;
+      if (cue->releaseWouldLand) ++ringReadyFrames;
     }
     const engine::Camera* cam = CameraController::Current() ? CameraController::Current()->cam.Get() : nullptr;
     ASSERT_NE(cam, nullptr);
@@ -82,9 +111,37 @@ TEST(FirstLevelLesson, HoldToFlipThenReleaseToLandAndNeitherCoversTheLandingSpot
   EXPECT_TRUE(holdBeforeRelease);
   EXPECT_EQ(releaseWhileCueSaysNo, 0);
   EXPECT_EQ(covered, 0);
+  EXPECT_GT(ringFrames, 60);
+  EXPECT_GT(ringReadyFrames, 0);
+  EXPECT_LT(ringReadyFrames, ringFrames);
+  EXPECT_EQ(ringWrongColour, 0);
   ASSERT_NE(TutorialUI::Current(), nullptr);
   const auto* text = TutorialUI::Current()->flipRequireOff.Get()->GetComponent<engine::Text>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "RELEASE TO LAND");
-  engine::Log::SetEcho(true);
+}
+
+TEST(FirstLevelLesson, PastTheFirstLevelsTheRingStaysAwayAndThePromptWithIt) {
+  Played game(3);
+  ASSERT_TRUE(game.error.empty()) << game.error;
+  SimSession& s = *game.session;
+  Bot* bot = game.bot.get();
+  int flyingFrames = 0, ringFrames = 0, promptFrames = 0, cueReadyFrames = 0;
+  for (int f = 0; f < 60 * 60; ++f) {
+    s.Step(bot);
+    Cheerleader* c = SimSession::Runner();
+    if (!c) continue;
+    if (c->isStacked()) break;
+    if (c->rigState() != CheerRig::State::Flipping) continue;
+    ++flyingFrames;
+    const UprightCue* cue = c->GetGameObject().GetComponent<UprightCue>();
+    ASSERT_NE(cue, nullptr);
+    if (cue->ringShown || (cue->ring.Get() && cue->ring.Get()->ActiveInHierarchy())) ++ringFrames;
+    if (cue->releaseWouldLand) ++cueReadyFrames;  // still worked out, only not shown
+    if (TutorialUI* ui = TutorialUI::Current(); ui && ui->IsShown()) ++promptFrames;
+  }
+  EXPECT_GT(flyingFrames, 120);
+  EXPECT_GT(cueReadyFrames, 0);
+  EXPECT_EQ(ringFrames, 0);
+  EXPECT_EQ(promptFrames, 0);
 }
