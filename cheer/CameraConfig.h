@@ -23,9 +23,10 @@ class CameraConfig : public engine::ConfigAsset<CameraConfig> {
   Framing standExtra{-6.0f, -12.0f, {0.0f, -1.8f, 3.5f}, 0.0f};
   Framing shopping{6.0f, 15.0f, {0.0f, 1.6f, -4.6f}, 0.0f};
   Framing cinematic{10.0f, 75.0f, {0.0f, 2.5f, -12.0f}, 50.0f};
-  // While she flies: from the side and a little behind, far enough to keep her whole body (and
-  // the spin) in view; blended in from take-off and back out once she is on the stack or down.
-  Framing flight{12.0f, 62.0f, {0.0f, 2.2f, -10.5f}, 55.0f};
+  // While she flies: three-quarter, from behind and to the side, far enough to keep her whole body
+  // (and the spin) in view with the stack ahead in the picture; blended in from take-off and back
+  // out once she is on the stack or down.
+  Framing flight{12.0f, 36.0f, {0.0f, 3.8f, -10.5f}, 55.0f};
   float flightBlendInSeconds = 0.6f;
   float flightBlendOutSeconds = 0.8f;
   // The kick on a stacking contact: a downward punch of the camera (units) over this many seconds.
@@ -33,7 +34,7 @@ class CameraConfig : public engine::ConfigAsset<CameraConfig> {
   float stackKickSeconds = 0.3f;
 };
 
-// {"angle": 12, "orientation": 62, "offset": [0, 2.2, -10.5], "fov": 55}
+// {"angle": 12, "orientation": 36, "offset": [0, 3.8, -10.5], "fov": 55}
 void FromJson(engine::JsonReader& r, CameraConfig::Framing& f);
 // {"follow": {...}, "standExtra": {...}, "shopping": {...}, "cinematic": {...}, "flight": {...},
 //  "flightBlendInSeconds": 0.6, "flightBlendOutSeconds": 0.8, "stackKickDown": 0.35, "stackKickSeconds": 0.3}

@@ -71,8 +71,8 @@ class CameraController : public Corvane::SingletonMono<CameraController> {
   engine::Vector3 cinematicOffset{0.0f, 2.5f, -12.0f};
   // --- flight: blended in from take-off, out again at the stack (or on a fall) ---
   float flightAngle = 12.0f;
-  float flightOrientation = 62.0f;
-  engine::Vector3 flightOffset{0.0f, 2.2f, -10.5f};
+  float flightOrientation = 36.0f;
+  engine::Vector3 flightOffset{0.0f, 3.8f, -10.5f};
   float flightFOV = 55.0f;
   float flightBlendInSeconds = 0.6f;
   float flightBlendOutSeconds = 0.8f;

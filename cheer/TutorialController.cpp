@@ -39,7 +39,7 @@ void TutorialController::ShowUI(bool show) {
     ui->Hide();
 }
 
-void TutorialController::Update() {
+void TutorialController::LateUpdate() {
   if (!isOn) return;
   TutorialUI* ui = TutorialUI::Current();
   if (!ui || !ui->IsShown()) return;

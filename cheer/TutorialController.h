@@ -26,7 +26,8 @@ class TutorialController : public Corvane::SingletonMono<TutorialController> {
   CheerRig* rig() const;
   CheerRig::State rigState() const;
 
-  void Update() override;
+  // Late in the frame: the upright cue has been worked out by then.
+  void LateUpdate() override;
   void OnGameStart();
   void OnCheerBegin();
   void OnCheerStacked();

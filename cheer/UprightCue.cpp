@@ -58,7 +58,7 @@ void UprightCue::ShowRing(bool show, bool ready) {
     mr->material.color = ready ? Config().cueReadyColor : Config().cueColor;
 }
 
-void UprightCue::LateUpdate() {
+void UprightCue::Update() {
   auto* cheer = GetGameObject().GetComponent<Cheerleader>();
   const CheerRig* rig = cheer ? cheer->rig.Get() : nullptr;
   if (!rig || rig->currentState != CheerRig::State::Flipping) {

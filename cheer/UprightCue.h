@@ -33,7 +33,8 @@ class UprightCue : public engine::Component {
   // Adds the cue and its ring (hidden) to a cheerleader.
   static UprightCue* Attach(Cheerleader& cheer);
 
-  void LateUpdate() override;
+  // In Update, after the physics of the frame and before anyone reads it in LateUpdate.
+  void Update() override;
 
  private:
   void ShowRing(bool show, bool ready);
