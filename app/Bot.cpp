@@ -23,6 +23,7 @@
 #include "ui/GameWonUI.h"
 #include "ui/PauseUI.h"
 #include "ui/PopupManager.h"
+#include "ui/MoreCoinPopup.h"
 #include "ui/ShopUI.h"
 #include "ui/SkipPopup.h"
 #include "ui/StackResult.h"
@@ -105,6 +106,7 @@ std::optional<std::string> Bot::FirstPressableButton(bool acceptOffers, bool lea
   if (TopPopup<AskNotiPopup>()) return std::string("noti.yes");
   if (auto* daily = TopPopup<DailyCoinPopup>(); daily && !daily->Claimed()) return std::string("daily.claim");
   if (TopPopup<TomorrowCoinPopup>()) return std::string("tomorrow.close");
+  if (TopPopup<MoreCoinPopup>()) return std::string("more.close");
   if (auto* skip = TopPopup<SkipPopup>(); skip && !skip->pressedAds()) {
     if (acceptOffers && skip->IsOffering()) return std::string("skip.watch");
     return std::string("skip.restart");
@@ -136,6 +138,12 @@ bool Bot::Apply(const PlayerAction& a) {
   if (b == "back") {
     input.InjectKey(engine::Key::Escape, true);
     input.InjectKey(engine::Key::Escape, false);
+    return true;
+  }
+  if (b == "more.close") {
+    auto* p = TopPopup<MoreCoinPopup>();
+    if (!p) return false;
+    p->OnClosePressed();
     return true;
   }
   if (b == "pause.resume") {

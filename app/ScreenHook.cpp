@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "cheer/Cheerleader.h"
+#include "economy/ContentItemBase.h"
+#include "economy/ContentManager.h"
 #include "economy/GamePrefs.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
@@ -37,7 +39,7 @@ Cheerleader* Cheer() {
 const std::vector<std::string>& ScreenHook::Names() {
   static const std::vector<std::string> names = {"won",   "bonus",    "shop-skins", "shop-hats", "settings",
                                                  "daily", "tomorrow", "skip",       "pause",     "preplay",
-                                                 "crash", "stacked",  "bonus-run"};
+                                                 "crash", "stacked",  "bonus-run",  "more-coins"};
   return names;
 }
 
@@ -105,6 +107,9 @@ bool ScreenHook::Step() {
       bool opening = false;
       if (popups) popups->ShowPopup<SettingsPopup>(opening);
       return true;
+    } else if (name_ == "more-coins") {
+      gc->StartShopping();
+      return false;
     } else if (name_ == "shop-skins" || name_ == "shop-hats") {
       GamePrefs::SetLastFinishedLevel(2);
       GamePrefs::AddCoin(400);
@@ -118,6 +123,20 @@ bool ScreenHook::Step() {
   if (name_ == "won") {
     if (GameWonUI* w = GameWonUI::Current(); w && w->IsShown()) return true;
     return StackNext();
+  }
+  if (name_ == "more-coins") {
+    // A price above the balance: buying opens the more-coins popup.
+    if (popups && popups->CurrentPopup()) return true;
+    ShopMain* shop = ShopMain::Current();
+    if (gc->isShoppingTransition || !shop) return false;
+    for (const auto& item : ContentManager::Instance()->GetAllContents())
+      if (!item->IsBought() && item->buyCost > GamePrefs::Coin()) {
+        item->SetUnlocked(true);
+        shop->GoTo(item);
+        shop->OnBuyButtonPressed();
+        break;
+      }
+    return false;
   }
   if (name_ == "crash" || name_ == "stacked" || name_ == "bonus-run") {
     Cheerleader* cheer = Cheer();

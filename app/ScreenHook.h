@@ -11,7 +11,7 @@ class Cheerleader;
 class ScreenHook {
  public:
   // won, bonus, shop-skins, shop-hats, settings, daily, tomorrow, skip, pause, preplay, crash, stacked,
-  // bonus-run
+  // bonus-run, more-coins
   static const std::vector<std::string>& Names();
   static bool Known(const std::string& name);
 

@@ -1,7 +1,7 @@
 // tumblora: the desktop client. A portrait window; mouse = finger, Space = tap and hold, Escape = back.
 //   tumblora [--data DIR] [--screenshot FILE] [--frames N] [--autoplay gold] [--size WxH] [--stats] [--open SCREEN]
 // --open SCREEN plays or presses its way to one screen (won, bonus, shop-skins, shop-hats, settings,
-// daily, tomorrow, skip, pause, preplay, crash, stacked, bonus-run) before the N frames start.
+// daily, tomorrow, skip, pause, preplay, crash, stacked, bonus-run, more-coins) before the N frames start.
 // --screenshot renders N frames (120 unless --frames says) at a fixed 1/60 s, writes the last one as a
 // PNG and exits; without a display it runs on SDL's offscreen driver. --stats prints the frame time
 // median and 99th percentile and the peak resident memory at exit.
@@ -82,7 +82,7 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
     } else if (flag == "--open") {
       if (!value(a.open) || !ScreenHook::Known(a.open))
         return "--open needs won, bonus, shop-skins, shop-hats, settings, daily, tomorrow, skip, pause, preplay, "
-               "crash, stacked or bonus-run";
+               "crash, stacked, bonus-run or more-coins";
     } else if (flag == "--stats") {
       a.stats = true;
     } else if (flag == "--help" || flag == "-h") {

@@ -16,6 +16,7 @@
 #include "cheer/CameraController.h"
 #include "cheer/CheerRig.h"
 #include "cheer/Cheerleader.h"
+#include "engine/anim/Tweens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -211,7 +212,9 @@ TEST_F(ClientSmokeTest, GameSceneThenStackBanner) {
       [&banner] {
         GameUI* ui = GameUI::Current();
         banner = ui ? ui->stackResult.Get() : nullptr;
-        return banner && banner->IsShown() && banner->IsContinueAvailable();
+        // Up and done popping in (its continue takes a press from the first frame on).
+        return banner && banner->IsShown() && banner->IsContinueAvailable() &&
+               !engine::Tweens::IsTweening(banner->ScaleTag());
       },
       900))
       << "the stack-result banner did not come up";
