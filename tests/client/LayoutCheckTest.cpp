@@ -146,6 +146,10 @@ std::vector<std::string> Overlaps(const std::vector<Box>& boxes) {
         const Box& behind = la ? b : a;
         const engine::Rect card = CardOf(top);
         if (behind.rect.x >= card.x - 1 && behind.rect.x + behind.rect.width <= card.x + card.width + 1) continue;
+        // Where the two meet lies on the card, which hides the one behind there.
+        const float ix = std::max(a.rect.x, b.rect.x), iy = std::max(a.rect.y, b.rect.y);
+        if (ix >= card.x - 1 && ix + w <= card.x + card.width + 1 && iy >= card.y - 1 && iy + h <= card.y + card.height + 1)
+          continue;
       }
       std::ostringstream s;
       s << a.name << " " << PathOf(a.go) << " overlaps " << b.name << " " << PathOf(b.go) << " by " << w << "x" << h;
