@@ -23,7 +23,9 @@ struct CheckRun {
 
 CheckRun CheckLevels(const std::string& extra) {
   CheckRun run;
-  const std::string cmd = std::string(TUMBLORA_BIN_DIR) + "/tumblora-sim --check-levels " + extra + " 2>/dev/null";
+  // Through the emulator when the build is for another machine.
+  const std::string prefix = TUMBLORA_RUN_PREFIX[0] ? std::string(TUMBLORA_RUN_PREFIX) + " " : "";
+  const std::string cmd = prefix + std::string(TUMBLORA_BIN_DIR) + "/tumblora-sim --check-levels " + extra + " 2>/dev/null";
   std::FILE* p = popen(cmd.c_str(), "r");
   if (!p) return run;
   char buf[8192];

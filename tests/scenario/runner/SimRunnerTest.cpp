@@ -25,6 +25,9 @@ std::string Slurp(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Runs a program of this build: through the emulator when the build is for another machine.
+const std::string kRunPrefix = TUMBLORA_RUN_PREFIX[0] ? std::string(TUMBLORA_RUN_PREFIX) + " " : "";
+
 class Runner : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -42,7 +45,7 @@ class Runner : public ::testing::Test {
   // The runner (this build's unless `sim` is given) with `args`.
   Result Run(const std::string& args, const std::string& sim = "") {
     const fs::path out = dir / "out.txt", err = dir / "err.txt";
-    const std::string cmd = "'" + (sim.empty() ? SimPath() : sim) + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string cmd = kRunPrefix + ("'" + (sim.empty() ? SimPath() : sim) + "' ") + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
   }
@@ -159,7 +162,7 @@ namespace {
 TEST_F(Runner, AFullDiskAtStartCostsSavingOnly) {
   const std::string data = (dir / "data").string();
   ASSERT_EQ(RunOnData("--runs 1").exitCode, 0);  // saved progress first
-  std::string cmd = "prlimit --fsize=0 '" + SimPath() + "' --data '" + data + "' --runs 1 2>&1";
+  std::string cmd = "prlimit --fsize=0 " + kRunPrefix + "'" + SimPath() + "' --data '" + data + "' --runs 1 2>&1";
   std::FILE* pipe = ::popen(cmd.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string text;
