@@ -7,7 +7,7 @@
 #   JOBS=N                 build and test parallelism (default: nproc)
 #   TUMBLORA_HOST_BUILD=D  the x86-64 build folder holding tumblora-sim (default: build/release, which
 #                          ./test leaves; configured and built here when it is missing)
-#   ARM64_TESTS=quick      leave out the two longest scenario tests (see below); =none runs no ctest,
+#   ARM64_TESTS=full       also run the whole-book playthroughs (see below); =none runs no ctest,
 #                          only the build and the replay check
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,14 +51,15 @@ t1=$(date +%s)
 readelf -h "$BUILD/tumblora-sim" | grep -q "AArch64" || { echo "arm64.sh: $BUILD/tumblora-sim is not an arm64 program"; exit 1; }
 
 # --- tests under emulation ----------------------------------------------------------------------------
-# Unit, engine and scenario tests all run. Client tests are not built: they need SDL, GLES and a GPU
+# Unit, engine and scenario tests run. Client tests are not built: they need SDL, GLES and a GPU
 # driver, and the client is not part of this build. Under emulation the tests run about 20 times slower
-# than natively (the longest, every shipped level flown by the bot, takes some 150 s); ARM64_TESTS=quick
-# leaves out the scenario tests that play every shipped level when a faster run is wanted.
+# than natively, so the playthroughs of whole books (sweeps, landing windows, every shipped level: over
+# ten minutes each here) are left out unless ARM64_TESTS=full; the replay check below compares a
+# five-level game on both machines instead.
 status=0
 EXCLUDE=()
-if [ "${ARM64_TESTS:-}" = quick ]; then
-  EXCLUDE=(-E '^(LevelFlight|LevelPlay)[.]')
+if [ "${ARM64_TESTS:-}" != full ]; then
+  EXCLUDE=(-E '^(LevelTools\.Sweep|LandingWindow\.|LevelFlight\..*EveryShippedLevel|LevelPlay\.EveryShippedLevel)')
 fi
 if [ "${ARM64_TESTS:-}" != none ]; then
   (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -L 'unit|engine|scenario' "${EXCLUDE[@]}") || status=1
