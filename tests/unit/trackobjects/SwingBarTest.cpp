@@ -100,7 +100,8 @@ TEST_F(SwingBarTest, WithoutATapSheGoesRoundAndRoundAndTheArrowFollowsHer) {
     turned += engine::Mathf::DeltaAngle(last, bar->latestCheerAngle);
     last = bar->latestCheerAngle;
     const Vector3 b = cheer->rig->HipBody()->Position() - bar->barCenter->Position();
-    const Vector3 arrow = bar->swingGuideArrow->GetTransform().Forward();
+    // The dial shows the swing's plane: the arrow's own forward, in the dial, is the pivot-to-hip.
+    const Vector3 arrow = bar->swingGuideArrow->GetTransform().LocalRotation() * Vector3::Forward();
     ASSERT_GT(Vector3::Dot(arrow, b.Normalized()), 0.999f) << "frame " << i;
   }
   EXPECT_NEAR(turned, 270.0f * 4, 5.0f) << "three full circles in four seconds";
