@@ -7,6 +7,7 @@
 #include "cheer/CheerRigConfig.h"
 #include "cheer/Cheerleader.h"
 #include "corvane/Doll.h"
+#include "corvane/OstrinWait.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Time.h"
@@ -91,6 +92,7 @@ void SwingBar::OnSpawned() {
 }
 
 void SwingBar::OnJumpIn(Cheerleader* cheer) {
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(false);
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(IsEasyLevel(SwingGuideEasyLevel(), LevelIndex()));
   swingRoutine.Stop();
   tapRoutine.Stop();
@@ -103,6 +105,10 @@ void SwingBar::OnJumpIn(Cheerleader* cheer) {
 void SwingBar::ThrowAway(Cheerleader* cheer) {
   TrackObject::ThrowAway(cheer);
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(false);
+  engine::Ref<engine::Collider> g = grip;
+  Corvane::OstrinWait(this, GripBackSeconds, false, [g] {
+    if (engine::Collider* c = g.Get()) c->SetEnabled(true);
+  });
 }
 
 void SwingBar::SetArrow(const Vector3& dir) {
@@ -198,7 +204,7 @@ constexpr float DialRadius = 0.45f;
 // The grip zone around the bar: mostly above it, where her raised hands come in when she arrives a
 // little high (a flight still coming down steeply reaches the bar before its aim point).
 constexpr float GripAbove = 0.9f;
-constexpr float GripBelow = 0.2f;
+constexpr float GripBelow = 0.4f;
 constexpr float GripDepth = 0.25f;
 // From her hip to her hands held up straight, a little less than the swing's radius; the hip is aimed
 // a little higher still, so that her hands cross the bar's line just over it.
@@ -239,7 +245,8 @@ GameObject* SwingBar::MakeTemplate(engine::Transform* parent) {
   // The grip zone: the bar and the space over it, so that raised arms that come in a little high
   // still catch it, together with the head or chest that reach it in the same moment.
   GameObject* grip = GameObject::Create("Grip", &center->GetTransform());
-  Kit::AddBox(grip, Vector3(BarWidth, GripAbove + GripBelow, GripDepth), Vector3(0, (GripAbove - GripBelow) * 0.5f, 0));
+  bar->grip.Reset(
+      Kit::AddBox(grip, Vector3(BarWidth, GripAbove + GripBelow, GripDepth), Vector3(0, (GripAbove - GripBelow) * 0.5f, 0)));
 
   // The guide: a dial on the bar, inside its right post, that shows the swing as seen from the side
   // (ahead to the right), turned to face the camera behind her: the hip's circle, the window in which a release

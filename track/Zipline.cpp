@@ -7,6 +7,7 @@
 #include "cheer/CheerRig.h"
 #include "cheer/Cheerleader.h"
 #include "corvane/Doll.h"
+#include "corvane/OstrinWait.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Time.h"
@@ -97,6 +98,7 @@ Vector3 Zipline::JumpIn() const { return bar ? bar->TransformPoint(localJumpIn) 
 // ------------------------------------------------------------------ the ride
 
 void Zipline::OnJumpIn(Cheerleader* cheer) {
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(false);
   travelRoutine.Stop();
   if (cheer && IsActiveAndEnabled()) travelRoutine = StartRoutine(TravelRoutine(engine::Ref<Cheerleader>(cheer)));
 }
@@ -105,6 +107,10 @@ void Zipline::EndTravel(Cheerleader* cheer) {
   travelRoutine.Stop();
   travelRoutine = {};
   ThrowAway(cheer);
+  engine::Ref<engine::Collider> g = grip;
+  Corvane::OstrinWait(this, GripBackSeconds, false, [g] {
+    if (engine::Collider* c = g.Get()) c->SetEnabled(true);
+  });
 }
 
 engine::Routine Zipline::TravelRoutine(engine::Ref<Cheerleader> cheer) {
@@ -177,6 +183,8 @@ constexpr float DefaultEndHeight = 3.7f;
 constexpr float PostTopAboveLine = 0.15f;
 // The grip hangs this far below the cable.
 constexpr float GripDrop = 0.45f;
+// The grip zone reaches this far below the grip, for hands that come in a little low.
+constexpr float GripBelow = 0.4f;
 
 constexpr float GantryHalfWidth = 1.3f;
 
@@ -240,7 +248,7 @@ GameObject* Zipline::MakeTemplate(engine::Transform* parent) {
   // in a little high still catch it, together with the head or chest that reach it in the same
   // moment.
   GameObject* zone = GameObject::Create("GripZone", &grip->GetTransform());
-  Kit::AddBox(zone, Vector3(1.0f, GripDrop + 0.2f, 0.25f), Vector3(0, (GripDrop - 0.2f) * 0.5f, 0));
+  z->grip.Reset(Kit::AddBox(zone, Vector3(1.0f, GripDrop + GripBelow, 0.25f), Vector3(0, (GripDrop - GripBelow) * 0.5f, 0)));
   for (float x : {-0.42f, 0.42f})
     Kit::Part(grip, "Strap", MeshShape::Box(Vector3(0.03f, GripDrop, 0.03f)), metal, Vector3(x * 0.5f, GripDrop * 0.5f, 0),
               Vector3(0, 0, x > 0 ? -20.0f : 20.0f));
