@@ -91,6 +91,11 @@ void SwingBar::OnSpawned() {
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(false);
 }
 
+void SwingBar::OnNewCheer() {
+  TrackObject::OnNewCheer();
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(true);
+}
+
 void SwingBar::OnJumpIn(Cheerleader* cheer) {
   if (engine::Collider* g = grip.Get()) g->SetEnabled(false);
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(IsEasyLevel(SwingGuideEasyLevel(), LevelIndex()));

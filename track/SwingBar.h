@@ -59,6 +59,8 @@ class SwingBar : public TrackObject {
   bool SkipCollisionFrom(const Corvane::Bodypart* bodypart) const override;
   bool AllowJumpInFrom(const Corvane::Bodypart* bodypart) const override;
   void OnJumpIn(Cheerleader* cheer) override;
+  // A new cheerleader finds the grip on, even if the last one left while holding it.
+  void OnNewCheer() override;
 
   JumpInPose GetJumpInPose() const override { return {true, JumpInPose::Pose::TweenStraight}; }
   // Opens her body; launches only inside the rig's release window.

@@ -97,6 +97,11 @@ Vector3 Zipline::JumpIn() const { return bar ? bar->TransformPoint(localJumpIn) 
 
 // ------------------------------------------------------------------ the ride
 
+void Zipline::OnNewCheer() {
+  TrackObject::OnNewCheer();
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(true);
+}
+
 void Zipline::OnJumpIn(Cheerleader* cheer) {
   if (engine::Collider* g = grip.Get()) g->SetEnabled(false);
   travelRoutine.Stop();

@@ -82,6 +82,8 @@ class Zipline : public TrackObject {
   bool SkipCollisionFrom(const Corvane::Bodypart* bodypart) const override;
   bool AllowJumpInFrom(const Corvane::Bodypart* bodypart) const override;
   void OnJumpIn(Cheerleader* cheer) override;
+  // A new cheerleader finds the grip on, even if the last one left while holding it.
+  void OnNewCheer() override;
   // Follows the handle wherever it is.
   engine::Vector3 JumpIn() const override;
 

@@ -144,3 +144,22 @@ TEST_F(SwingBarTest, ASkippedPartGivesTheGrabHintAndOnlyThen) {
   EXPECT_EQ(hint->text, "Grab swing with your hands");
   EXPECT_EQ(hint->alwaysUpToLevel, GameConfig::Instance()->swingGuideEasyLevel);
 }
+
+TEST_F(SwingBarTest, TheGripIsOffWhileSheHangsAndBackAMomentAfterTheRelease) {
+  Grab();
+  EXPECT_FALSE(bar->grip->Enabled()) << "her hands are in it";
+  Step(25);
+  cheer->OnUserTap();
+  Step();
+  ASSERT_FALSE(bar->swingRoutine.IsRunning());
+  EXPECT_FALSE(bar->grip->Enabled());
+  Step(static_cast<int>(std::ceil(SwingBar::GripBackSeconds * 60)) + 1);
+  EXPECT_TRUE(bar->grip->Enabled());
+
+  // A cheerleader who left while hanging does not leave the bar without its grip.
+  Grab();
+  EXPECT_FALSE(bar->grip->Enabled());
+  engine::DestroyImmediate(&cheer->GetGameObject());
+  bar->OnNewCheer();
+  EXPECT_TRUE(bar->grip->Enabled());
+}
