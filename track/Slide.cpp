@@ -110,7 +110,7 @@ engine::Routine Slide::TravelRoutine(engine::Ref<Cheerleader> cheer) {
 
     co_await engine::NextFixedStep();
     // Destroyed with her: the ride ends without a release.
-    if (!cheer.Get() || !hip) co_return;
+    if (!cheer.Get()) co_return;
     if (advance) currentDist += engine::Time::FixedDeltaTime() * slideSpeed;
   }
 
