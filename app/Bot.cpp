@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cheer/Cheerleader.h"
+#include "cheer/ObjectPlay.h"
 #include "game/CheerStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,6 @@
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
 #include "track/LevelMap.h"
-#include "track/TrackObject.h"
 #include "services/AppHelper.h"
 #include "ui/AskNotiPopup.h"
 #include "ui/DailyCoinPopup.h"
@@ -275,7 +275,7 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
     frames_ = 0;
     tracker_.Reset();
     cheerId_ = cheer ? cheer->InstanceId() : 0;
-    riddenId_ = 0;
+    objectPlay_.Reset();
     if (!cheer) return;
   }
   ++frames_;
@@ -315,28 +315,12 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
         Finger(o.secured ? planner_.PredictIfReleased(o) < headDown : true);
         return;
       }
-      // Held by an object that waits for a tap (a swing bar, a cannon): a player lets go, watches the
-      // guide and taps once when a tap would throw her on.
-      if (const TrackObject* holder = cheer->inTrackObject.Get()) {
-        if (std::optional<bool> good = holder->WouldLaunchOnTap(engine::Time::DeltaTime())) {
-          Finger(!fingerDown_ && *good);
-          return;
-        }
-        // Carried by an object that leaves her the flip (a slide): curled up she rides it on her
-        // back and every turn counts, until it launches her on.
-        const int launches = cheer->rig ? cheer->rig->flipJumped : 0;
-        if (!holder->OverrideFlipControl()) {
-          if (holder->InstanceId() != riddenId_) {
-            riddenId_ = holder->InstanceId();
-            rideLaunches_ = launches;
-          }
-          if (launches == rideLaunches_) {
-            Finger(true);
-            return;
-          }
-        }
+      // While an object has her: tap when a tap throws her on, stay curled on a ride.
+      if (std::optional<bool> held = objectPlay_.Finger(*cheer, fingerDown_, engine::Time::DeltaTime())) {
+        Finger(*held);
+        return;
       }
-      Finger(planner_.ShouldHold(o, tracker_.GoalTurns(flipsPerJump_)));
+      Finger(planner_.ShouldHold(o, tracker_.GoalTurns(ObjectPlay::TurnsForThisJump(*cheer, flipsPerJump_))));
       return;
     }
     case Phase::Done: return;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cheer/FlipPlanner.h"
+#include "cheer/ObjectPlay.h"
 #include "game/LevelQuest.h"
 #include "game/LevelType.h"
 
@@ -89,7 +90,6 @@ class FlipBot : public Bot {
   bool fingerDown_ = false;
   int flipsPerJump_ = 0;
   std::uint64_t cheerId_ = 0;  // InstanceId of the cheerleader of the current run (0: none)
-  std::uint64_t riddenId_ = 0;  // InstanceId of the last object that carried her with her flip left to her
-  int rideLaunches_ = 0;         // her flip jumps when it took her
+  ObjectPlay objectPlay_;
   int buttonCooldown_ = 0;
 };
