@@ -9,6 +9,7 @@
 
 #include "cheer/CheerRig.h"
 #include "cheer/Cheerleader.h"
+#include "cheer/UprightCue.h"
 #include "engine/core/Object.h"
 #include "game/CheerStatus.h"
 #include "game/GameBook.h"
@@ -108,6 +109,7 @@ SimLevelTools::Flight ReachLastFlight(SimSession& s, Bot& bot, const bool& finge
 struct Landing {
   SimLevelTools::Outcome outcome = SimLevelTools::Outcome::Undecided;
   int frames = 0;  // after take-off
+  bool cueReady = false;  // her upright cue at the moment of the release
 };
 
 // From take-off: the finger goes down (unless it is down) and comes up before frame `release`
@@ -117,7 +119,12 @@ Landing FlyFrom(SimSession& s, const SimLevelTools::Flight& flight, int release)
   if (!flight.fingerDownAtTakeOff) Bot::Apply({PlayerAction::Kind::FingerDown, 0, 540, 960, ""});
   Landing landing;
   for (int f = 0; f < kDecideFrames; ++f) {
-    if (f == release) Bot::Apply({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+    if (f == release) {
+      Bot::Apply({PlayerAction::Kind::FingerUp, 0, 540, 960, ""});
+      const Cheerleader* c = runner.Get();
+      const UprightCue* cue = c ? c->GetGameObject().GetComponent<UprightCue>() : nullptr;
+      landing.cueReady = cue && cue->releaseWouldLand;
+    }
     s.Step(nullptr);
     landing.frames = f + 1;
     landing.outcome = OutcomeOf(runner.Get());
@@ -127,37 +134,69 @@ Landing FlyFrom(SimSession& s, const SimLevelTools::Flight& flight, int release)
 }
 
 #ifdef TUMBLORA_CAN_BRANCH
-// Runs `branch` in a child process (a copy of this one, state and all) and returns its landing.
-std::optional<Landing> Branch(const std::function<Landing()>& branch) {
-  int fds[2];
-  if (pipe(fds) != 0) return std::nullopt;
+// Children running at once: each is a copy of this process, state and all.
+constexpr int kBranchesAtOnce = 4;
+
+// Runs branch(i) for every i in [0, count) in child processes and returns their landings in order;
+// nullopt if any child could not be started or did not answer.
+std::optional<std::vector<Landing>> Branches(int count, const std::function<Landing(int)>& branch) {
+  struct Child {
+    pid_t pid = -1;
+    int fd = -1;
+    int index = 0;
+  };
+  std::vector<Landing> landings(static_cast<size_t>(count));
+  std::vector<Child> running;
+  bool ok = true;
+  auto reap = [&](const Child& c) {
+    int words[3] = {0, 0, 0};
+    size_t got = 0;
+    while (got < sizeof words) {
+      const ssize_t n = read(c.fd, reinterpret_cast<char*>(words) + got, sizeof words - got);
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    close(c.fd);
+    int status = 0;
+    waitpid(c.pid, &status, 0);
+    if (got != sizeof words || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      ok = false;
+      return;
+    }
+    landings[static_cast<size_t>(c.index)] =
+        Landing{static_cast<SimLevelTools::Outcome>(words[0]), words[1], words[2] != 0};
+  };
   std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(fds[0]);
+  for (int i = 0; i < count && ok; ++i) {
+    if (static_cast<int>(running.size()) >= kBranchesAtOnce) {
+      reap(running.front());
+      running.erase(running.begin());
+    }
+    int fds[2];
+    if (pipe(fds) != 0) {
+      ok = false;
+      break;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      ok = false;
+      break;
+    }
+    if (pid == 0) {
+      close(fds[0]);
+      const Landing l = branch(i);
+      const int words[3] = {static_cast<int>(l.outcome), l.frames, l.cueReady ? 1 : 0};
+      const bool written = write(fds[1], words, sizeof words) == static_cast<ssize_t>(sizeof words);
+      _exit(written ? 0 : 1);  // no destructors, no flushing of the parent's buffers
+    }
     close(fds[1]);
-    return std::nullopt;
+    running.push_back({pid, fds[0], i});
   }
-  if (pid == 0) {
-    close(fds[0]);
-    const Landing l = branch();
-    const int words[2] = {static_cast<int>(l.outcome), l.frames};
-    const bool ok = write(fds[1], words, sizeof words) == static_cast<ssize_t>(sizeof words);
-    _exit(ok ? 0 : 1);  // no destructors, no flushing of the parent's buffers
-  }
-  close(fds[1]);
-  int words[2] = {0, 0};
-  size_t got = 0;
-  while (got < sizeof words) {
-    const ssize_t n = read(fds[0], reinterpret_cast<char*>(words) + got, sizeof words - got);
-    if (n <= 0) break;
-    got += static_cast<size_t>(n);
-  }
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (got != sizeof words || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return Landing{static_cast<SimLevelTools::Outcome>(words[0]), words[1]};
+  for (const Child& c : running) reap(c);
+  if (!ok) return std::nullopt;
+  return landings;
 }
 #endif
 
@@ -177,6 +216,8 @@ nlohmann::ordered_json TimingLine(const LevelStart& level, const SimLevelTools::
   j["widest_ms"] = static_cast<int>(std::lround(widest * kMsPerFrame));
   j["release_frames"] = ranges;
   j["flight_frames"] = r.flightFrames;
+  j["pressed_at_take_off"] = r.pressedAtTakeOff;
+  j["cue"] = {{"right", r.cueRight}, {"wrong", r.cueWrong}, {"missed", r.cueMissed}};
   if (!r.error.empty()) j["error"] = r.error;
   return j;
 }
@@ -240,9 +281,12 @@ int SimLevelTools::Sweep(const Options& options, std::FILE* out) {
     }
     bool fingerDown = false;
     std::unique_ptr<Bot> bot = MakeBot(options.bot, settings.seed, &fingerDown);
-    while (!s.QuitRequested() && s.Report().LevelsWon() < 1 && s.SimSeconds() < levelSeconds) {
+    bool left = false;  // the game moved on to another level (a crash on a bonus level does)
+    while (!s.QuitRequested() && s.Report().LevelsWon() < 1 && s.SimSeconds() < levelSeconds && !left) {
       s.Step(bot.get());
       if (options.runs && s.Report().RunsFinished() >= *options.runs) break;
+      if (const LevelRoot* root = SimSession::ActiveRoot())
+        left = root->levelIndex != level.index || root->levelType != level.type;
     }
     ++played;
     runs += s.Report().RunsFinished();
@@ -257,8 +301,11 @@ int SimLevelTools::Sweep(const Options& options, std::FILE* out) {
     j["level"] = level.index;
     j["type"] = TypeText(level.type);
     j["runs"] = s.Report().RunsFinished();
+    // Why it stopped: the game took her to another level (a crash on a bonus level does), the run
+    // limit, or the time limit.
+    j["reason"] = left ? "left" : (options.runs && s.Report().RunsFinished() >= *options.runs) ? "runs" : "time";
     nlohmann::ordered_json medals = nlohmann::ordered_json::array();
-    if (LevelRoot* root = SimSession::ActiveRoot())
+    if (LevelRoot* root = SimSession::ActiveRoot(); root && !left)
       for (MedalType m : root->GetStackedMedals()) medals.push_back(SimReport::MedalText(m));
     j["medals"] = medals;
     j["sim_seconds"] = s.SimSeconds();
@@ -291,27 +338,32 @@ SimLevelTools::TimingResult SimLevelTools::MeasureLastFlight(const Options& opti
     return result;
   }
   // A player who never lets go shows how long the flight lasts; later releases change nothing.
-  const std::optional<Landing> held = Branch([&] { return FlyFrom(s, flight, 0); });
+  const auto held = Branches(1, [&](int) { return FlyFrom(s, flight, 0); });
   if (!held) {
     result.error = "a branch of the flight failed";
     return result;
   }
-  result.flightFrames = held->frames;
+  result.flightFrames = held->front().frames;
+  result.pressedAtTakeOff = !flight.fingerDownAtTakeOff;
+  // Release i + 1 frames after take-off in branch i.
+  const auto landings = Branches(result.flightFrames, [&](int i) { return FlyFrom(s, flight, i + 1); });
+  if (!landings) {
+    result.error = "a branch of the flight failed";
+    return result;
+  }
   int windowStart = 0;  // first stacking release of the window in progress; 0 for none
-  for (int release = 1; release <= held->frames; ++release) {
-    const std::optional<Landing> l = Branch([&] { return FlyFrom(s, flight, release); });
-    if (!l) {
-      result.error = "a branch of the flight failed";
-      return result;
-    }
-    const bool stacked = l->outcome == Outcome::Stacked;
+  for (int release = 1; release <= result.flightFrames; ++release) {
+    const Landing& l = (*landings)[static_cast<size_t>(release - 1)];
+    const bool stacked = l.outcome == Outcome::Stacked;
+    if (l.cueReady) (stacked ? result.cueRight : result.cueWrong) += 1;
+    if (!l.cueReady && stacked) ++result.cueMissed;
     if (stacked && !windowStart) windowStart = release;
     if (!stacked && windowStart) {
       result.windows.emplace_back(windowStart, release - 1);
       windowStart = 0;
     }
   }
-  if (windowStart) result.windows.emplace_back(windowStart, held->frames);
+  if (windowStart) result.windows.emplace_back(windowStart, result.flightFrames);
   return result;
 #endif
 }

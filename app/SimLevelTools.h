@@ -45,6 +45,11 @@ class SimLevelTools {
     std::vector<std::pair<int, int>> windows;
     // Frames from take-off until a run that never lets go is decided (the releases tried are 1..this).
     int flightFrames = 0;
+    // The finger went down at take-off (false: the bot was already holding then).
+    bool pressedAtTakeOff = false;
+    // Releases at which her upright cue said a release would land her, that did and did not stack
+    // her; and releases it said would not, that did.
+    int cueRight = 0, cueWrong = 0, cueMissed = 0;
     int WidestFrames() const;
   };
   // Branches the flight once per release frame (a child process each, from the same state).

@@ -3,6 +3,7 @@
 #include "app/Bot.h"
 #include "cheer/Cheerleader.h"
 #include "economy/GamePrefs.h"
+#include "game/GameConfig.h"
 #include "engine/core/Engine.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
@@ -64,6 +65,11 @@ bool SimSession::Start(std::string* error) {
   if (settings_.start) {
     const LevelStart& s = *settings_.start;
     if (s.type == LevelType::Bonus) {
+      // Bonus N comes after this many normal wins; a crash there sends her back to the last of them.
+      const GameConfig defaults;
+      const GameConfig* config = GameConfig::Instance();
+      const GameConfig& c = config ? *config : defaults;
+      GamePrefs::SetLastFinishedLevel(c.bonusStartLevel - 1 + s.index * c.bonusIntervalLevel);
       GamePrefs::SetBonusLevelProgress(1.0f);
       GamePrefs::SetLastFinishedBonusLevel(s.index - 1);
     } else {

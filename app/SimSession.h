@@ -57,6 +57,8 @@ class SimSession {
   unsigned long long Frame() const { return frame_; }
   double SimSeconds() const { return static_cast<double>(frame_) * kFrame; }
   SimReport& Report() { return report_; }
+  // The booted application (its platform services); null before Start.
+  Application* App() { return app_.get(); }
   bool QuitRequested() const;
 
   // The level in play and its current runner, when there are.

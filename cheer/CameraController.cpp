@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "cheer/CameraConfig.h"
 #include "cheer/CameraMaintainer.h"
 #include "cheer/CameraPostProcess.h"
 #include "cheer/Cheerleader.h"
 #include "engine/anim/Tweens.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/GameController.h"
@@ -45,6 +47,14 @@ CameraController::Framing CameraController::ComputeFraming(float extraFactor, bo
     f.offset = offset + standExtraOffset * extraFactor;
   }
   f.fov = fov;
+  if (!isShopping && flightRatio > 0.0f) {
+    // Eased both ways, so the swing round to the side starts and ends softly.
+    const float r = engine::Mathf::SmoothStep(0.0f, 1.0f, flightRatio);
+    f.yaw = engine::Mathf::Lerp(f.yaw, flightOrientation, r);
+    f.pitch = engine::Mathf::Lerp(f.pitch, flightAngle, r);
+    f.offset = f.offset + (flightOffset - f.offset) * r;
+    if (flightFOV > 0.0f) f.fov = engine::Mathf::Lerp(f.fov, flightFOV, r);
+  }
   if (isCinematic) {
     const float r = CinematicRatio();
     f.yaw = engine::Mathf::Lerp(f.yaw, cinematicOrientation, r);
@@ -89,7 +99,41 @@ void CameraController::GoTo(Cheerleader* cheer, bool instant) {
   GoTo(t, instant);
 }
 
+void CameraController::StepFlightBlend(bool flying, float dt) {
+  const float seconds = flying ? flightBlendInSeconds : flightBlendOutSeconds;
+  const float step = seconds > 0.0f ? dt / seconds : 1.0f;
+  flightRatio = engine::Mathf::Clamp01(flying ? flightRatio + step : flightRatio - step);
+}
+
+void CameraController::ApplyConfig() {
+  const CameraConfig* c = CameraConfig::Instance();
+  if (!c) return;
+  auto take = [](const CameraConfig::Framing& from, float& a, float& o, engine::Vector3& off) {
+    a = from.angle;
+    o = from.orientation;
+    off = from.offset;
+  };
+  take(c->follow, angle, orientation, offset);
+  if (c->follow.fov > 0.0f) fov = c->follow.fov;
+  take(c->standExtra, standExtraAngle, standExtraOrientation, standExtraOffset);
+  take(c->shopping, shoppingAngle, shoppingOrientation, shoppingOffset);
+  take(c->cinematic, cinematicAngle, cinematicOrientation, cinematicOffset);
+  if (c->cinematic.fov > 0.0f) cinematicFOV = c->cinematic.fov;
+  take(c->flight, flightAngle, flightOrientation, flightOffset);
+  flightFOV = c->flight.fov;
+  flightBlendInSeconds = c->flightBlendInSeconds;
+  flightBlendOutSeconds = c->flightBlendOutSeconds;
+  stackKickDown = c->stackKickDown;
+  stackKickSeconds = c->stackKickSeconds;
+}
+
 void CameraController::GoTo(const FollowTarget& target, bool instant) {
+  // A new cheerleader placed at once starts in her own framing, not halfway round from the last.
+  if (instant) {
+    flightRatio = IsFlightState(target.state) ? 1.0f : 0.0f;
+  } else {
+    StepFlightBlend(IsFlightState(target.state), engine::Time::DeltaTime());
+  }
   const engine::UpdateType saved = updateType;
   if (NeedsPhysicsTiming(target.state)) updateType = engine::UpdateType::Fixed;
   Follow(LookAheadPoint(target, instant, anticipateTime), target.forward, instant);
@@ -134,6 +178,18 @@ void CameraController::Shake() {
   engine::Tweens::ShakeRotation(t, 0.4f, 1.0f, 10, 90.0f, true).SetId(id);
 }
 
+void CameraController::KickOnStack() {
+  engine::Camera* c = cam.Get();
+  if (!c || stackKickSeconds <= 0.0f) return;
+  engine::Transform& t = c->GetTransform();
+  // Shares the shake's id: a kick during a shake settles it first, so the camera never drifts.
+  const engine::TweenId id(&t, "camera-shake");
+  engine::Tweens::Kill(id, true);
+  engine::Tweens::PunchPosition(t, Vector3(0.0f, -stackKickDown, 0.0f), stackKickSeconds, StackKickVibrato,
+                                StackKickElasticity)
+      .SetId(id);
+}
+
 void CameraController::StartCinematicBlend(float from, float to) {
   engine::Tweens::Kill(CinematicId());
   cinematicRatio = from;
@@ -169,6 +225,7 @@ void CameraController::OnVideoTrigger(VideoAdsTrigger::Type type) {
 }
 
 void CameraController::Awake() {
+  ApplyConfig();
   if (!listening_) {
     triggerToken_ = VideoAdsTrigger::OnTriggered().Add(
         [this](VideoAdsTrigger::Type type, Cheerleader* /*cheer*/) { OnVideoTrigger(type); });

@@ -10,7 +10,9 @@
 // the camera chases its target with a lag of about smoothingCamera.
 //
 // Framing values are for a portrait screen seen from behind and above the track (+Z forward):
-// offsets are in the yaw-turned frame, so (0, 4.5, -9) is 4.5 up and 9 behind.
+// offsets are in the yaw-turned frame, so (0, 4.5, -9) is 4.5 up and 9 behind. While she flies a
+// flight framing from the side is blended in (so the player sees her attitude, not her back), and
+// out again once she is on the stack or down. The shipped values come from CameraConfig on Awake.
 #include "cheer/CheerRig.h"
 #include "corvane/SingletonMono.h"
 #include "engine/anim/Tween.h"
@@ -67,6 +69,20 @@ class CameraController : public Corvane::SingletonMono<CameraController> {
   float cinematicAngle = 10.0f;
   float cinematicOrientation = 75.0f;
   engine::Vector3 cinematicOffset{0.0f, 2.5f, -12.0f};
+  // --- flight: blended in from take-off, out again at the stack (or on a fall) ---
+  float flightAngle = 12.0f;
+  float flightOrientation = 36.0f;
+  engine::Vector3 flightOffset{0.0f, 3.8f, -10.5f};
+  float flightFOV = 55.0f;
+  float flightBlendInSeconds = 0.6f;
+  float flightBlendOutSeconds = 0.8f;
+  // Blend towards the flight framing, 0..1, moved by GoTo a frame at a time.
+  float flightRatio = 0.0f;
+
+  // --- the kick on a stacking contact: a downward punch of the camera ---
+  float stackKickDown = 0.35f;
+  float stackKickSeconds = 0.3f;
+
   bool isCinematic = false;
   // Blend towards the cinematic framing, 0..1.
   float cinematicRatio = 0.0f;
@@ -74,6 +90,8 @@ class CameraController : public Corvane::SingletonMono<CameraController> {
   bool UseCinematic = true;
 
   static constexpr float FollowTurnFactor = 1.2f;
+  static constexpr int StackKickVibrato = 3;
+  static constexpr float StackKickElasticity = 0.4f;
   static constexpr float CinematicBlendSeconds = 1.0f;
   static constexpr float MaxAnticipateDrop = -4.0f;
 
@@ -117,6 +135,12 @@ class CameraController : public Corvane::SingletonMono<CameraController> {
                    bool isShopping) const;
   // The level root's run-up extra factor (0 without an active level root).
   static float CurrentExtraFactor();
+  // Whether a state is framed from the side: a free flight, and time spent inside track objects.
+  static bool IsFlightState(CheerRig::State s) { return s == CheerRig::State::Flipping; }
+  // Moves flightRatio a step of `dt` seconds towards 1 while `flying`, else towards 0.
+  void StepFlightBlend(bool flying, float dt);
+  // Takes the framings of the shipped CameraConfig (nothing without one).
+  void ApplyConfig();
 
   // --- interface ---
   void GoTo(Cheerleader* cheer, bool instant);
@@ -126,6 +150,8 @@ class CameraController : public Corvane::SingletonMono<CameraController> {
   void ClearTweens();
   void ClearCinematic();
   void Shake();
+  // The small kick of a landing on the stack: the camera dips and springs back.
+  void KickOnStack();
   // A level trigger fired (the class-wide trigger event; also callable directly).
   void OnVideoTrigger(VideoAdsTrigger::Type type);
 

@@ -7,6 +7,7 @@
 #include "cheer/CheerRig.h"
 #include "cheer/CheerRigConfig.h"
 #include "cheer/Cheerleader.h"
+#include "cheer/UprightCue.h"
 #include "cheer/CheerleaderBody.h"
 #include "cheer/InputController.h"
 #include "cheer/SoundController.h"
@@ -145,6 +146,7 @@ GameObject* CheerTemplates::BuildCheerleader(Transform* parent) {
     }
   }
 
+  UprightCue::Attach(*cheer);
   root->SetActive(true);
   return root;
 }

@@ -291,6 +291,7 @@ void Cheerleader::CheckTriggerStack(CheerBodypart* part, engine::Collider& colli
   StackLocator* locator = collider.GetGameObject().GetComponentInParent<StackLocator>();
   if (!locator) return;
   Record(part, nullptr, nullptr, false, false, false, true);
+  stackedAngle = StackingAngle(forward);
   if (CheerRig* rg = rig.Get()) rg->ConcludeFlipJump();
   DoStack(locator);
 }

@@ -71,6 +71,8 @@ class Cheerleader : public LevelObject {
   engine::Ref<TrackObject> lastInTrackObject;
   // Entries into a track object other than the last one entered; picks the next flip-jump target.
   int passedTrackObjectCount = 0;
+  // Her stacking angle at the touch that stacked her (degrees, 0 upright); for the landing grade.
+  float stackedAngle = 0.0f;
   bool userTapped = false;
   // The track object she is in now; cleared 0.25 s after it lets her go.
   engine::Ref<TrackObject> inTrackObject;
@@ -126,6 +128,8 @@ class Cheerleader : public LevelObject {
   // Whether a touch of the stack spot is accepted. `attitudeApplies` is false on bonus and pool
   // levels (anything goes there); `curl` is the rig's curl ratio.
   static bool AcceptsStackingTouch(bool attitudeApplies, int levelIndex, float angle, float curl, PartType partType);
+  // Whether her level judges the attitude of a stacking touch (not on bonus or pool levels).
+  bool StackingAttitudeApplies() const;
 
   void Awake() override;
   void OnDestroy() override;
@@ -141,7 +145,6 @@ class Cheerleader : public LevelObject {
   void OnFallen();
   void Record(CheerBodypart* part, LevelObject* hit, engine::Component* ground, bool skipped, bool fall, bool crash,
               bool stack);
-  bool StackingAttitudeApplies() const;
   engine::Routine ReadyRoutine();
   engine::Routine FollowRoutine(engine::Ref<engine::GameObject> fx);
 

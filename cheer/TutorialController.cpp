@@ -1,6 +1,7 @@
 #include "cheer/TutorialController.h"
 
 #include "cheer/Cheerleader.h"
+#include "cheer/UprightCue.h"
 #include "corvane/GameSettings.h"
 #include "engine/core/Log.h"
 #include "game/GameController.h"
@@ -38,6 +39,27 @@ void TutorialController::ShowUI(bool show) {
     ui->Hide();
 }
 
+void TutorialController::LateUpdate() {
+  if (!isOn) return;
+  TutorialUI* ui = TutorialUI::Current();
+  if (!ui || !ui->IsShown()) return;
+  Cheerleader* c = cheer();
+  CheerRig* r = rig();
+  if (!c || !r || r->currentState != CheerRig::State::Flipping) {
+    ui->ShowRequireFlip(true);
+    return;
+  }
+  if (r->flipJumped != promptJump_) {
+    promptJump_ = r->flipJumped;
+    flipsAtJumpStart_ = r->flips;
+    heldFlip = false;
+  }
+  // A flip first: letting go straight after take-off lands her too, but teaches nothing.
+  if (r->flips - flipsAtJumpStart_ >= 1.0f) heldFlip = true;
+  const UprightCue* cue = c->GetGameObject().GetComponent<UprightCue>();
+  ui->ShowRequireFlip(!(heldFlip && cue && cue->releaseWouldLand));
+}
+
 void TutorialController::OnGameStart() {
   ShowUI(false);
   isOn = false;
@@ -71,6 +93,7 @@ void TutorialController::OnGameClose() {
 }
 
 void TutorialController::ResetNewCheer() {
+  promptJump_ = -1;
   tapCounter = 0;
   heldFlip = false;
   shownFlipRequire = false;

@@ -1,6 +1,8 @@
 #pragma once
-// The first normal level is the tutorial: its runs show the flip prompt, its start and end are
-// reported to analytics, and its end plans the daily-coin reminder. The tap and hold hooks are
+// The first normal level is the tutorial: its runs show the flip prompt ("HOLD TO FLIP", then
+// "RELEASE TO LAND" once she has turned a flip in the current jump and a release now would land
+// her, as her upright cue says), its start and end are reported to analytics, and its end plans the
+// daily-coin reminder. The tap and hold hooks are
 // asked by the rest of the game; in this game they never override.
 #include <optional>
 
@@ -24,6 +26,8 @@ class TutorialController : public Corvane::SingletonMono<TutorialController> {
   CheerRig* rig() const;
   CheerRig::State rigState() const;
 
+  // Late in the frame: the upright cue has been worked out by then.
+  void LateUpdate() override;
   void OnGameStart();
   void OnCheerBegin();
   void OnCheerStacked();
@@ -44,4 +48,7 @@ class TutorialController : public Corvane::SingletonMono<TutorialController> {
 
  private:
   static void ShowUI(bool show);
+  // The jump the flip prompt follows, and her turns when it was launched.
+  int promptJump_ = -1;
+  float flipsAtJumpStart_ = 0.0f;
 };

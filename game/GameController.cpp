@@ -230,6 +230,7 @@ void GameController::OnCheerStacked(Cheerleader* cheer) {
   AnalyticsCore::RunCompleted(record);
   WithCurrent<TutorialController>(&TutorialController::OnCheerStacked);
   if (GameUI* ui = GameUI::Current()) ui->OnCheerStacked(cheer);
+  WithCurrent<CameraController>(&CameraController::KickOnStack);
   VibrateController::VibrateStack();
   LevelRoot* root = activeRoot.Get();
   if (SoundController* sound = SoundController::Current()) {

@@ -12,6 +12,7 @@
 #include "ui/GameMain.h"
 #include "ui/GamePreplay.h"
 #include "ui/KeyCorner.h"
+#include "ui/LandingGrade.h"
 #include "ui/ObjectiveBar.h"
 #include "ui/StackResult.h"
 
@@ -92,6 +93,11 @@ void GameUI::OnCheerFlipping(Cheerleader* cheer) {
 
 void GameUI::OnCheerStacked(Cheerleader* cheer) {
   if (GameMain* m = inGame.Get()) m->OnCheerStacked(cheer);
+  // The grade at the touch itself; the flip count steps aside for it.
+  if (LandingGrade* grade = GetGameObject().GetComponentInChildren<LandingGrade>(true); grade && cheer) {
+    ClearNotifier();
+    grade->Show(*cheer);
+  }
   engine::Ref<Cheerleader> cheerRef(cheer);
   engine::Ref<StackResult> banner = stackResult;
   Corvane::OstrinWait(this, StackResultDelay, true, [cheerRef, banner] {

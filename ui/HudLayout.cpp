@@ -15,6 +15,7 @@
 #include "ui/CommonRightCorner.h"
 #include "ui/FallResult.h"
 #include "ui/FlipNotifier.h"
+#include "ui/LandingGrade.h"
 #include "ui/GameMain.h"
 #include "ui/GamePreplay.h"
 #include "ui/GameUI.h"
@@ -367,6 +368,7 @@ GameUI* HudLayout::Build(Transform* screens) {
   ui->inGame.Reset(BuildMain(T(root)));
   ui->preplay.Reset(BuildPreplay(T(root)));
   ui->flipNotifier.Reset(BuildFlipNotifier(T(root)));
+  LandingGrade::Build(T(root));
   ui->stackResult.Reset(BuildStackResult(T(root)));
   ui->fallResult.Reset(BuildFallResult(T(root)));
   Corvane::CoinCorner* coin = nullptr;

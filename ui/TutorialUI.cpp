@@ -22,11 +22,14 @@ void TutorialUI::HideRequireFlip() {
 
 namespace {
 
+// Height of the flip prompts' centre above the canvas centre (reference units, 1920 high).
+constexpr float PromptY = -864.0f;
+
 engine::GameObject* Prompt(engine::Transform* parent, const char* name, const char* text, float y) {
   engine::RectTransform* rt = engine::RectTransform::Create(name, parent);
   rt->SetAnchorMin({0.5f, 0.5f});
   rt->SetAnchorMax({0.5f, 0.5f});
-  rt->SetSizeDelta({900, 140});
+  rt->SetSizeDelta({900, 120});
   rt->SetAnchoredPosition({0, y});
   auto* t = rt->GetGameObject().AddComponent<engine::Text>();
   t->text = text;
@@ -46,8 +49,9 @@ TutorialUI* TutorialUI::Build(engine::Transform* parent) {
   rt->SetSizeDelta({0, 0});
   engine::GameObject& go = rt->GetGameObject();
   auto* ui = go.AddComponent<TutorialUI>();
-  ui->flipRequireOn.Reset(Prompt(&go.GetTransform(), "FlipRequireOn", "HOLD TO FLIP", -420));
-  ui->flipRequireOff.Reset(Prompt(&go.GetTransform(), "FlipRequireOff", "LET GO TO LAND", -420));
+  // Along the bottom edge: the side-on flight view has the stack spot above it for the whole flight.
+  ui->flipRequireOn.Reset(Prompt(&go.GetTransform(), "FlipRequireOn", "HOLD TO FLIP", PromptY));
+  ui->flipRequireOff.Reset(Prompt(&go.GetTransform(), "FlipRequireOff", "RELEASE TO LAND", PromptY));
   engine::RectTransform* taps = engine::RectTransform::Create("Taps", &go.GetTransform());
   ui->tapsRoot.Reset(&taps->GetGameObject());
   ui->tapEntries.emplace_back(Prompt(&taps->GetTransform(), "TapEntry", "TAP!", -200));

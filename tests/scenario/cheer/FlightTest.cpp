@@ -63,22 +63,21 @@ TEST_F(Flying, WithoutAHoldSheLandsUprightOnTheStackWithNoFlips) {
   EXPECT_NEAR(c->rig->HipBody()->Position().y, 0.95f, 0.15f);
 }
 
-TEST_F(Flying, HalfASecondToASecondOfHoldTurnsOneToTwoFlipsAndLongerMore) {
+// The spin is slow enough to read: about a turn per second of hold.
+TEST_F(Flying, AHalfSecondHoldTurnsNoWholeFlipASecondOneAndTwoSecondsTwo) {
   std::vector<int> flips;
-  for (int hold : {30, 60, 90}) {
+  for (int hold : {30, 60, 120}) {
     TearDown();
     SetUp();
     flips.push_back(Fly(SpawnRunner(), hold).flips);
   }
-  EXPECT_GE(flips[0], 1);
-  EXPECT_LE(flips[0], 2);
-  EXPECT_GE(flips[1], 1);
-  EXPECT_LE(flips[1], 2);
-  EXPECT_GT(flips[1], flips[0]);
-  EXPECT_GT(flips[2], flips[1]);
+  EXPECT_EQ(flips[0], 0);
+  EXPECT_EQ(flips[1], 1);
+  EXPECT_EQ(flips[2], 2);
 }
 
 TEST_F(Flying, ReleasingAtThePlannedMomentLandsUprightWithTheWantedFlips) {
+  // This short hop has time for one landable flip; a bigger wish is lowered to it, not crashed.
   for (int goal = 1; goal <= 3; ++goal) {
     TearDown();
     SetUp();
@@ -95,8 +94,8 @@ TEST_F(Flying, ReleasingAtThePlannedMomentLandsUprightWithTheWantedFlips) {
     }
     Space(false);
     EXPECT_EQ(c->rigState(), State::Stacked) << "goal " << goal;
-    EXPECT_EQ(c->flips(), goal);
-    EXPECT_EQ(c->medal, static_cast<MedalType>(goal));
+    EXPECT_EQ(c->flips(), 1) << "goal " << goal;
+    EXPECT_EQ(c->medal, MedalType::Bronze) << "goal " << goal;
   }
 }
 
@@ -146,7 +145,7 @@ TEST_F(Flying, AHoldDuringTheTakeOffKickCurlsNothingUntilTheFlipIsSecured) {
 TEST_F(Flying, FlipsAreAnnouncedAsTheyHappenAndTheTakeOffIsHeard) {
   auto* sound = engine::GameObject::Create("Sound")->AddComponent<SoundController>();
   Cheerleader* c = SpawnRunner();
-  const Flight f = Fly(c, 75);
+  const Flight f = Fly(c, 150);
   EXPECT_EQ(sound->CountPlays("flipJump"), 1u);
   EXPECT_GE(f.flips, 2);
   EXPECT_EQ(sound->CountPlays("flipOne"), static_cast<size_t>(f.flips));

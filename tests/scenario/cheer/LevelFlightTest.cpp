@@ -1,5 +1,6 @@
 // The shipped levels flown by the real cheerleader and a player who releases on time: a flip (or
-// two) on every jump, feet first onto each trampoline and upright onto the stack.
+// two, where the jump is high enough) on every jump, feet first onto each trampoline and upright
+// onto the stack.
 #include <gtest/gtest.h>
 
 #include "../ShippedLevelFixture.h"
@@ -80,7 +81,7 @@ class LevelFlight : public ShippedLevelTest {
 
 }  // namespace
 
-TEST_F(LevelFlight, OneOrTwoFlipsOnEveryJumpStackHerOnEveryShippedLevel) {
+TEST_F(LevelFlight, OneOrTwoFlipsPerJumpStackHerOnEveryShippedLevel) {
   GameBook* book = GameBook::BookA();
   ASSERT_NE(book, nullptr);
   std::vector<std::pair<int, LevelType>> levels;
@@ -94,9 +95,12 @@ TEST_F(LevelFlight, OneOrTwoFlipsOnEveryJumpStackHerOnEveryShippedLevel) {
     // Every trampoline passed feet first, one whole flip per jump.
     EXPECT_EQ(one.passed, one.trackObjects) << name;
     EXPECT_EQ(one.flips, one.trackObjects + 1) << name;
+    // Two on every jump, but for the low hop off the run-up of a normal level after the first (the
+    // first level jumps 5 high every time, bonus levels by distance): that one has time for one.
     const Outcome two = Play(index, type, 2);
     EXPECT_TRUE(two.stacked) << name;
-    EXPECT_EQ(two.flips, 2 * (two.trackObjects + 1)) << name;
+    const bool lowFirstHop = type == LevelType::Normal && index > 0;
+    EXPECT_EQ(two.flips, 2 * (two.trackObjects + 1) - (lowFirstHop ? 1 : 0)) << name;
     EXPECT_GE(static_cast<int>(two.medal), static_cast<int>(one.medal)) << name;
   }
 }

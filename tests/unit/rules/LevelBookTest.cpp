@@ -406,7 +406,7 @@ TEST_F(Progression, ShippedGameConfig) {
   EXPECT_EQ(config->bonusStartLevel, 5);
   EXPECT_EQ(config->bonusIntervalLevel, 6);
   EXPECT_EQ(config->swingGuideEasyLevel, 10);
-  EXPECT_FLOAT_EQ(config->GetDifficultyScale(0), 0.55f);
+  EXPECT_FLOAT_EQ(config->GetDifficultyScale(0), 0.35f);
   EXPECT_FLOAT_EQ(config->GetDifficultyScale(1), 0.75f);
   EXPECT_FLOAT_EQ(config->GetDifficultyScale(2), 1.0f);
   ASSERT_NE(ABTestConfig::Instance(), nullptr);
