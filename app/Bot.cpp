@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cheer/Cheerleader.h"
+#include "cheer/ObjectPlay.h"
 #include "game/CheerStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -12,7 +13,6 @@
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
 #include "track/LevelMap.h"
-#include "track/TrackObject.h"
 #include "services/AppHelper.h"
 #include "ui/AskNotiPopup.h"
 #include "ui/DailyCoinPopup.h"
@@ -237,7 +237,7 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
     phase_ = Phase::WaitingToTap;
     frames_ = 0;
     tracker_.Reset();
-    ridden_ = nullptr;
+    objectPlay_.Reset();
     cheer_ = cheer;
     if (!cheer) return;
   }
@@ -276,28 +276,12 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
         Finger(true);
         return;
       }
-      // Held by an object that waits for a tap (a swing bar, a cannon): a player lets go, watches the
-      // guide and taps once when a tap would throw her on.
-      if (const TrackObject* holder = cheer->inTrackObject.Get()) {
-        if (std::optional<bool> good = holder->WouldLaunchOnTap(engine::Time::DeltaTime())) {
-          Finger(!fingerDown_ && *good);
-          return;
-        }
-        // Carried by an object that leaves her the flip (a slide): curled up she rides it on her
-        // back and every turn counts, until it launches her on.
-        const int launches = cheer->rig ? cheer->rig->flipJumped : 0;
-        if (!holder->OverrideFlipControl()) {
-          if (holder != ridden_) {
-            ridden_ = holder;
-            rideLaunches_ = launches;
-          }
-          if (launches == rideLaunches_) {
-            Finger(true);
-            return;
-          }
-        }
+      // While an object has her: tap when a tap throws her on, stay curled on a ride.
+      if (std::optional<bool> held = objectPlay_.Finger(*cheer, fingerDown_, engine::Time::DeltaTime())) {
+        Finger(*held);
+        return;
       }
-      Finger(planner_.ShouldHold(o, tracker_.GoalTurns(flipsPerJump_)));
+      Finger(planner_.ShouldHold(o, tracker_.GoalTurns(ObjectPlay::TurnsForThisJump(*cheer, flipsPerJump_))));
       return;
     }
     case Phase::Done: return;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cheer/FlipPlanner.h"
+#include "cheer/ObjectPlay.h"
 #include "game/LevelQuest.h"
 #include "game/LevelType.h"
 
@@ -81,7 +82,6 @@ class FlipBot : public Bot {
   bool fingerDown_ = false;
   int flipsPerJump_ = 0;
   const void* cheer_ = nullptr;  // the cheerleader of the current run
-  const void* ridden_ = nullptr;  // the last object that carried her with her flip left to her
-  int rideLaunches_ = 0;          // her flip jumps when it took her
+  ObjectPlay objectPlay_;
   int buttonCooldown_ = 0;
 };

@@ -39,7 +39,7 @@ class TrackLevelScenario : public Scenario {
   }
 
   // Boots the game on a content copy whose book is `levels`, with a bot of `kind` at the controls.
-  void Start(const std::vector<std::string>& levels, Bot::Kind kind = Bot::Kind::Gold) {
+  void Start(const std::vector<std::string>& levels, Bot::Kind kind = Bot::Kind::Gold, bool onDisk = false) {
     savedRoot = engine::Resources::Root();
     char tmpl[] = "/tmp/tumblora-track-XXXXXX";
     dir = mkdtemp(tmpl);
@@ -55,6 +55,7 @@ class TrackLevelScenario : public Scenario {
 
     Application::Options o;
     o.sdk.fetchDelaySeconds = 0.0f;
+    if (onDisk) o.dataDir = (dir / "data").string();
     Boot(o);
     out = std::tmpfile();
     ASSERT_NE(out, nullptr);
