@@ -238,6 +238,16 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
     frames_ = 0;
     tracker_.Reset();
     objectPlay_.Reset();
+    // Another run on the same level: a player who missed tries the other moment to tap.
+    if (cheer) {
+      const std::pair<int, LevelType> level{root->levelIndex, root->levelType};
+      attempts_ = level == lastLevel_ ? attempts_ + 1 : 0;
+      lastLevel_ = level;
+      // Every other run she plays it differently: taps at the window's last moment and, flying from a
+      // hold onto the stack, counts on the spin dying sooner.
+      adapted_ = attempts_ % 2 == 1;
+      objectPlay_.timing = adapted_ ? ObjectPlay::TapTiming::Latest : ObjectPlay::TapTiming::Earliest;
+    }
     cheer_ = cheer;
     if (!cheer) return;
   }
@@ -281,7 +291,10 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
         Finger(*held);
         return;
       }
-      Finger(planner_.ShouldHold(o, tracker_.GoalTurns(ObjectPlay::TurnsForThisJump(*cheer, flipsPerJump_))));
+      const FlipPlanner& planner = adapted_ && objectPlay_.LaunchedFromAHold(*cheer) && ObjectPlay::GoingToTheStack(*cheer)
+                                        ? afterHoldPlanner_
+                                        : planner_;
+      Finger(planner.ShouldHold(o, tracker_.GoalTurns(ObjectPlay::TurnsForThisJump(*cheer, flipsPerJump_))));
       return;
     }
     case Phase::Done: return;

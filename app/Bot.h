@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cheer/FlipPlanner.h"
 #include "cheer/ObjectPlay.h"
@@ -76,6 +77,7 @@ class FlipBot : public Bot {
   Kind kind_;
   unsigned long long seed_;
   FlipPlanner planner_;
+  FlipPlanner afterHoldPlanner_{ObjectPlay::AfterHoldParams()};
   FlipPlanner::Tracker tracker_;
   Phase phase_ = Phase::WaitingToTap;
   int frames_ = 0;
@@ -83,5 +85,8 @@ class FlipBot : public Bot {
   int flipsPerJump_ = 0;
   const void* cheer_ = nullptr;  // the cheerleader of the current run
   ObjectPlay objectPlay_;
+  std::pair<int, LevelType> lastLevel_{-1, LevelType::Normal};  // the level of the last run
+  int attempts_ = 0;                                            // runs on it before this one
+  bool adapted_ = false;                                        // this run tries the other play
   int buttonCooldown_ = 0;
 };

@@ -13,7 +13,13 @@ std::optional<bool> ObjectPlay::Finger(const Cheerleader& cheer, bool fingerDown
   const TrackObject* holder = cheer.inTrackObject.Get();
   if (!holder) return std::nullopt;
   // A tap is a press and a lift: lift first, then press once when the press would launch her.
-  if (std::optional<bool> good = holder->WouldLaunchOnTap(frameSeconds)) return !fingerDown && *good;
+  if (std::optional<bool> good = holder->WouldLaunchOnTap(frameSeconds)) {
+    heldAtLaunches_ = cheer.rig ? cheer.rig->flipJumped : 0;
+    if (fingerDown || !*good) return false;
+    // The last moment: the window still holds a frame later, so wait.
+    if (timing == TapTiming::Latest && holder->WouldLaunchOnTap(2 * frameSeconds).value_or(false)) return false;
+    return true;
+  }
   if (holder->OverrideFlipControl()) return std::nullopt;
   const int launches = cheer.rig ? cheer.rig->flipJumped : 0;
   if (holder != ridden_) {
@@ -23,6 +29,22 @@ std::optional<bool> ObjectPlay::Finger(const Cheerleader& cheer, bool fingerDown
   // Until the ride launches her on (the object is forgotten a moment later).
   if (launches == rideLaunches_) return true;
   return std::nullopt;
+}
+
+bool ObjectPlay::LaunchedFromAHold(const Cheerleader& cheer) const {
+  return heldAtLaunches_ >= 0 && cheer.rig && cheer.rig->flipJumped == heldAtLaunches_ + 1;
+}
+
+bool ObjectPlay::GoingToTheStack(const Cheerleader& cheer) {
+  const LevelRoot* root = cheer.levelRoot.Get();
+  const LevelMap* map = root ? root->map.Get() : nullptr;
+  return map && static_cast<size_t>(std::max(0, cheer.passedTrackObjectCount)) >= map->trackObjects.size();
+}
+
+FlipPlanner::Params ObjectPlay::AfterHoldParams() {
+  FlipPlanner::Params p;
+  p.coastDeg = AfterHoldCoastDeg;
+  return p;
 }
 
 bool ObjectPlay::NextTakesOnlyHands(const Cheerleader& cheer) {

@@ -10,14 +10,35 @@
 //   bool down = f ? *f : planner.ShouldHold(...);
 #include <optional>
 
+#include "cheer/FlipPlanner.h"
+
 class Cheerleader;
 
 class ObjectPlay {
  public:
+  // When in a good window to tap: its first moment, or its last (a player who missed with one
+  // tries the other).
+  enum class TapTiming { Earliest, Latest };
+  TapTiming timing = TapTiming::Earliest;
+
   // The finger for this frame (`fingerDown`: as it was last frame; `frameSeconds`: until the next
   // frame), or nothing when no object has her.
   std::optional<bool> Finger(const Cheerleader& cheer, bool fingerDown, float frameSeconds);
-  void Reset() { *this = ObjectPlay(); }
+  // Forgets the ride of the last cheerleader; keeps the timing.
+  void Reset() {
+    ridden_ = nullptr;
+    rideLaunches_ = 0;
+    heldAtLaunches_ = -1;
+  }
+
+  // The current flight was launched by an object that held her until a tap: she leaves it with no
+  // spin of her own and, once she opens up, her spin dies much sooner than after a take-off.
+  bool LaunchedFromAHold(const Cheerleader& cheer) const;
+  // No track object is left before the stack.
+  static bool GoingToTheStack(const Cheerleader& cheer);
+  // The flip plan for such a flight onto the stack: the same, with the short coast.
+  static FlipPlanner::Params AfterHoldParams();
+  static constexpr float AfterHoldCoastDeg = 35.0f;
 
   // The flight is going to an object that only her hands can take (a bar, a handle): she must
   // come in upright with her arms up, so a player turns fewer flips on the way (at most one).
@@ -27,4 +48,5 @@ class ObjectPlay {
  private:
   const void* ridden_ = nullptr;  // the last object that carried her with her flip left to her
   int rideLaunches_ = 0;          // her flip jumps when it took her
+  int heldAtLaunches_ = -1;       // her flip jumps while a tap object last held her
 };

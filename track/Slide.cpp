@@ -110,7 +110,7 @@ engine::Routine Slide::TravelRoutine(engine::Ref<Cheerleader> cheer) {
 
     co_await engine::NextFixedStep();
     // Destroyed with her: the ride ends without a release.
-    if (!cheer.Get() || !hip) co_return;
+    if (!cheer.Get()) co_return;
     if (advance) currentDist += engine::Time::FixedDeltaTime() * slideSpeed;
   }
 
@@ -132,7 +132,7 @@ engine::Routine Slide::TravelRoutine(engine::Ref<Cheerleader> cheer) {
 namespace {
 
 constexpr float DefaultLength = 6.0f;
-constexpr float DefaultTop = 3.6f;
+constexpr float DefaultTop = 4.0f;
 constexpr float DefaultBottom = 1.3f;
 constexpr float ChuteWidth = 1.5f;
 constexpr float ChuteThickness = 0.2f;
@@ -197,7 +197,7 @@ GameObject* Slide::MakeTemplate(engine::Transform* parent) {
 
   GameObject* chute = GameObject::Create("Chute", &go->GetTransform());
   auto* surface = Kit::AddBox(chute, Vector3(ChuteWidth, ChuteThickness, 1), Vector3());
-  surface->SetFriction(0.15f);
+  surface->SetFriction(0.05f);
   Kit::AddMesh(chute, MeshShape::Box(Vector3(ChuteWidth, ChuteThickness, 1)),
                Material(Kit::Hex("#FFD23F"), engine::MaterialPattern::Stripes, Kit::Hex("#FF9F1C"), 3));
   slide->collisionCacher.Reset(chute->AddComponent<CollisionCacher>());

@@ -45,7 +45,8 @@ class TrackLevelScenario : public Scenario {
     dir = mkdtemp(tmpl);
     std::filesystem::copy(std::string(TUMBLORA_SOURCE_DIR) + "/content", dir / "content",
                           std::filesystem::copy_options::recursive);
-    nlohmann::json book = {{"levels", levels}, {"bonusLevels", nlohmann::json::array()}};
+    // A bonus level too: the book offers one after the fifth win.
+    nlohmann::json book = {{"levels", levels}, {"bonusLevels", {"Bonus01"}}};
     std::ofstream(dir / "content/resources/GameBook.json") << book.dump();
     std::ofstream(dir / "content/resources/GameBook_Pool.json") << book.dump();
     engine::Resources::SetRoot((dir / "content").string());
