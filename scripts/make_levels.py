@@ -392,6 +392,52 @@ TUNED = {
 }
 TUNED_BONUS = {}
 
+# Medal thresholds by level index where the table's own were out of the gold bot's reach under the
+# game's tuning: gold is the fewest flips of its stacked runs, silver and bronze follow from it.
+MEDALS = {
+    12: (3, 5, 7),
+    13: (3, 5, 7),
+    14: (3, 5, 7),
+    15: (4, 6, 9),
+    16: (1, 2, 3),
+    17: (2, 4, 5),
+    18: (3, 4, 6),
+    19: (4, 6, 8),
+    20: (1, 2, 3),
+    21: (3, 4, 6),
+    22: (3, 4, 6),
+    23: (4, 6, 9),
+    24: (1, 2, 3),
+    25: (3, 6, 9),
+    26: (3, 4, 6),
+    27: (4, 6, 8),
+    28: (1, 2, 3),
+    29: (3, 4, 6),
+    30: (3, 4, 6),
+    31: (4, 6, 9),
+    32: (2, 4, 5),
+    33: (4, 6, 8),
+    34: (3, 5, 7),
+    35: (5, 9, 12),
+    36: (4, 6, 8),
+    37: (4, 6, 9),
+    38: (4, 6, 9),
+    39: (5, 9, 12),
+    40: (4, 6, 9),
+    41: (5, 8, 11),
+    42: (5, 9, 12),
+    43: (6, 9, 13),
+}
+MEDALS_BONUS = {
+    3: (2, 4, 6),
+    4: (2, 4, 6),
+    5: (2, 4, 6),
+    6: (3, 5, 7),
+    7: (3, 4, 6),
+    8: (3, 6, 8),
+    9: (3, 4, 6),
+}
+
 # Pool book: which normal indexes become pool levels, and how. Index 8 on may show special waters
 # (the pool's own rule); one level has a manual ice pool; some force the edge jump.
 POOL = {
@@ -434,6 +480,7 @@ def main():
         map_name = f"{theme}{theme_count[theme] + (3 if theme in ('Plain', 'Farm', 'City', 'Snow') else 0):02d}"
         name = f"Level{index + 1:02d}"
         to_stack, gaps = TUNED.get(index, (to_stack, gaps))
+        flips = MEDALS.get(index, flips)
         m = build_normal(map_name, theme, index, gaps, to_stack, features, formation, require)
         built[index] = (m, flips, formation, require)
         write(f"maps/{map_name}.json", m.json())
@@ -443,6 +490,7 @@ def main():
         index = len(HAND_MADE_BONUS) + k
         name = f"Bonus{index + 1:02d}"
         to_stack, gaps = TUNED_BONUS.get(index, (to_stack, gaps))
+        flips = MEDALS_BONUS.get(index, flips)
         m = build_bonus(name, theme, index, gaps, to_stack, formation, require)
         write(f"maps/{name}.json", m.json())
         write(f"levels/{name}.json", level_json(name, name, flips, formation, require))
