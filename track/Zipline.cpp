@@ -93,7 +93,12 @@ void Zipline::ResetBar() {
   if (barCenter) barCenter->SetRotation(Quaternion::Identity());
 }
 
-Vector3 Zipline::JumpIn() const { return bar ? bar->TransformPoint(localJumpIn) : TrackObject::JumpIn(); }
+// Taken from the grip, which hangs plumb: through the trolley, tilted along a sloping cable, the aim
+// would lean back with the slope and put her hands short of the grip on a long, steep flight.
+Vector3 Zipline::JumpIn() const {
+  if (barCenter) return barCenter->TransformPoint(localJumpIn);
+  return bar ? bar->TransformPoint(localJumpIn) : TrackObject::JumpIn();
+}
 
 // ------------------------------------------------------------------ the ride
 
@@ -259,9 +264,9 @@ GameObject* Zipline::MakeTemplate(engine::Transform* parent) {
               Vector3(0, 0, x > 0 ? -20.0f : 20.0f));
   z->bar = &handle->GetTransform();
   z->barCenter = &grip->GetTransform();
-  // The hip is aimed an arm's and body's length below the grip (the rig aims one unit above the
-  // point): arriving upright with her arms up, her hands meet it.
-  z->localJumpIn = Vector3(0, -GripDrop - 2.0f, 0);
+  // The hip is aimed an arm's and body's length straight below the grip (the rig aims one unit above
+  // the point): arriving upright with her arms up, her hands meet it.
+  z->localJumpIn = Vector3(0, -2.0f, 0);
   z->SetupLine();
   z->ResetBar();
   return Kit::Finish(go);

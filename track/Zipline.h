@@ -85,6 +85,7 @@ class Zipline : public TrackObject {
   // A new cheerleader finds the grip on, even if the last one left while holding it.
   void OnNewCheer() override;
   // Follows the handle wherever it is.
+  // localJumpIn from the grip, which hangs plumb (not from the trolley, which tilts with the cable).
   engine::Vector3 JumpIn() const override;
 
   JumpInPose GetJumpInPose() const override { return {true, JumpInPose::Pose::TweenStraight}; }
