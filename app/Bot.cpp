@@ -332,7 +332,8 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
       }
       const FlipPlanner& planner = adapted_ && objectPlay_.LaunchedFromAHold(*cheer) && ObjectPlay::GoingToTheStack(*cheer)
                                         ? afterHoldPlanner_
-                                        : planner_;
+                                    : ObjectPlay::NextTakesOnlyHands(*cheer) ? reachPlanner_
+                                                                             : planner_;
       Finger(planner.ShouldHold(o, tracker_.GoalTurns(ObjectPlay::TurnsForThisJump(*cheer, flipsPerJump_))));
       return;
     }

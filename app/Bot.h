@@ -86,6 +86,7 @@ class FlipBot : public Bot {
   unsigned long long seed_;
   FlipPlanner planner_;
   FlipPlanner afterHoldPlanner_{ObjectPlay::AfterHoldParams()};
+  FlipPlanner reachPlanner_{ObjectPlay::ReachParams()};
   FlipPlanner::Tracker tracker_;
   Phase phase_ = Phase::WaitingToTap;
   int frames_ = 0;

@@ -47,6 +47,12 @@ FlipPlanner::Params ObjectPlay::AfterHoldParams() {
   return p;
 }
 
+FlipPlanner::Params ObjectPlay::ReachParams() {
+  FlipPlanner::Params p;
+  p.aimDeg = ReachAimDeg;
+  return p;
+}
+
 bool ObjectPlay::NextTakesOnlyHands(const Cheerleader& cheer) {
   const LevelRoot* root = cheer.levelRoot.Get();
   const LevelMap* map = root ? root->map.Get() : nullptr;

@@ -43,6 +43,10 @@ class ObjectPlay {
   // The flight is going to an object that only her hands can take (a bar, a handle): she must
   // come in upright with her arms up, so a player turns fewer flips on the way (at most one).
   static bool NextTakesOnlyHands(const Cheerleader& cheer);
+  // The flip plan for such a flight: let go sooner, so that she comes in a little short of upright,
+  // leaning into the grip with her hands ahead of her, and not thrown back by a spin still dying.
+  static FlipPlanner::Params ReachParams();
+  static constexpr float ReachAimDeg = -20.0f;
   static int TurnsForThisJump(const Cheerleader& cheer, int turnsPerJump);
 
  private:
