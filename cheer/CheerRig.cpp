@@ -175,7 +175,7 @@ engine::Routine CheerRig::DoStartFlip() {
     savedDriveValid_ = true;
   }
   onDrive_ = cfg.flipOnDrive.ToJointDrive();
-  offDrive_ = cfg.FlipOffDrive(IsBonus()).ToJointDrive();
+  offDrive_ = cfg.flipOffDrive.ToJointDrive();
 
   currentState = State::Flipping;
   runRatio = 1;

@@ -31,8 +31,6 @@ void FromJson(engine::JsonReader& r, CheerRigConfig& c) {
   r.Read("flipPowerBonus", c.flipPowerBonus);
   r.Read("flipOnDrive", c.flipOnDrive);
   r.Read("flipOffDrive", c.flipOffDrive);
-  Corvane::CustomJointDrive bonusBrake;
-  if (r.Read("flipOffDriveBonus", bonusBrake)) c.flipOffDriveBonus = bonusBrake;
   r.Read("flipJumpBase", c.flipJumpBase);
   r.Read("flipFlipAdd", c.flipFlipAdd);
   r.Read("stackingBodySize", c.stackingBodySize);

@@ -3,7 +3,6 @@
 // Loaded once from content/resources/CheerRigConfig.json; the defaults below apply to every field the
 // file leaves out.
 #include <cfloat>
-#include <optional>
 #include <string>
 
 #include "corvane/CustomJointDrive.h"
@@ -29,18 +28,11 @@ class CheerRigConfig : public engine::ConfigAsset<CheerRigConfig> {
   // Hip drive while curled (a velocity motor) and while open (a brake).
   Corvane::CustomJointDrive flipOnDrive{0, 10, FLT_MAX};
   Corvane::CustomJointDrive flipOffDrive{0, 3, FLT_MAX};
-  // The brake on bonus levels, whose faster spin was tuned with a brake of its own; unset: flipOffDrive.
-  std::optional<Corvane::CustomJointDrive> flipOffDriveBonus;
   // Apex of a flip jump above the higher end, and what each whole flip already turned adds to it.
   float flipJumpBase = 2.5f;
   float flipFlipAdd = 1.5f;
   // Size of one body in a stack formation.
   engine::Vector3 stackingBodySize{0, 1.9f, 1.07f};
-
-  // The brake while open on a bonus level (`bonus`) or a normal one.
-  const Corvane::CustomJointDrive& FlipOffDrive(bool bonus) const {
-    return bonus && flipOffDriveBonus ? *flipOffDriveBonus : flipOffDrive;
-  }
 
   // Length of runClip in seconds, 0 when it is not set or unknown.
   float RunClipLength() const;
