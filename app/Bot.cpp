@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cheer/Cheerleader.h"
+#include "cheer/ObjectPlay.h"
 #include "game/CheerStatus.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -14,7 +15,6 @@
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
 #include "track/LevelMap.h"
-#include "track/TrackObject.h"
 #include "services/AppHelper.h"
 #include "ui/AskNotiPopup.h"
 #include "ui/DailyCoinPopup.h"
@@ -275,7 +275,17 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
     frames_ = 0;
     tracker_.Reset();
     cheerId_ = cheer ? cheer->InstanceId() : 0;
-    riddenId_ = 0;
+    objectPlay_.Reset();
+    // Another run on the same level: a player who missed tries the other moment to tap.
+    if (cheer) {
+      const std::pair<int, LevelType> level{root->levelIndex, root->levelType};
+      attempts_ = level == lastLevel_ ? attempts_ + 1 : 0;
+      lastLevel_ = level;
+      // Every other run she plays it differently: taps at the window's last moment and, flying from a
+      // hold onto the stack, counts on the spin dying sooner.
+      adapted_ = attempts_ % 2 == 1;
+      objectPlay_.timing = adapted_ ? ObjectPlay::TapTiming::Latest : ObjectPlay::TapTiming::Earliest;
+    }
     if (!cheer) return;
   }
   ++frames_;
@@ -315,28 +325,16 @@ void FlipBot::BeforeFrame(unsigned long long /*frame*/) {
         Finger(o.secured ? planner_.PredictIfReleased(o) < headDown : true);
         return;
       }
-      // Held by an object that waits for a tap (a swing bar, a cannon): a player lets go, watches the
-      // guide and taps once when a tap would throw her on.
-      if (const TrackObject* holder = cheer->inTrackObject.Get()) {
-        if (std::optional<bool> good = holder->WouldLaunchOnTap(engine::Time::DeltaTime())) {
-          Finger(!fingerDown_ && *good);
-          return;
-        }
-        // Carried by an object that leaves her the flip (a slide): curled up she rides it on her
-        // back and every turn counts, until it launches her on.
-        const int launches = cheer->rig ? cheer->rig->flipJumped : 0;
-        if (!holder->OverrideFlipControl()) {
-          if (holder->InstanceId() != riddenId_) {
-            riddenId_ = holder->InstanceId();
-            rideLaunches_ = launches;
-          }
-          if (launches == rideLaunches_) {
-            Finger(true);
-            return;
-          }
-        }
+      // While an object has her: tap when a tap throws her on, stay curled on a ride.
+      if (std::optional<bool> held = objectPlay_.Finger(*cheer, fingerDown_, engine::Time::DeltaTime())) {
+        Finger(*held);
+        return;
       }
-      Finger(planner_.ShouldHold(o, tracker_.GoalTurns(flipsPerJump_)));
+      const FlipPlanner& planner = adapted_ && objectPlay_.LaunchedFromAHold(*cheer) && ObjectPlay::GoingToTheStack(*cheer)
+                                        ? afterHoldPlanner_
+                                    : ObjectPlay::NextTakesOnlyHands(*cheer) ? reachPlanner_
+                                                                             : planner_;
+      Finger(planner.ShouldHold(o, tracker_.GoalTurns(ObjectPlay::TurnsForThisJump(*cheer, flipsPerJump_))));
       return;
     }
     case Phase::Done: return;

@@ -8,8 +8,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cheer/FlipPlanner.h"
+#include "cheer/ObjectPlay.h"
 #include "game/LevelQuest.h"
 #include "game/LevelType.h"
 
@@ -83,13 +85,17 @@ class FlipBot : public Bot {
   Kind kind_;
   unsigned long long seed_;
   FlipPlanner planner_;
+  FlipPlanner afterHoldPlanner_{ObjectPlay::AfterHoldParams()};
+  FlipPlanner reachPlanner_{ObjectPlay::ReachParams()};
   FlipPlanner::Tracker tracker_;
   Phase phase_ = Phase::WaitingToTap;
   int frames_ = 0;
   bool fingerDown_ = false;
   int flipsPerJump_ = 0;
   std::uint64_t cheerId_ = 0;  // InstanceId of the cheerleader of the current run (0: none)
-  std::uint64_t riddenId_ = 0;  // InstanceId of the last object that carried her with her flip left to her
-  int rideLaunches_ = 0;         // her flip jumps when it took her
+  ObjectPlay objectPlay_;
+  std::pair<int, LevelType> lastLevel_{-1, LevelType::Normal};  // the level of the last run
+  int attempts_ = 0;                                            // runs on it before this one
+  bool adapted_ = false;                                        // this run tries the other play
   int buttonCooldown_ = 0;
 };

@@ -59,7 +59,7 @@ SCENERY = {
     "Snow": [("PineTree", "snow", True), ("Snowman", None, False), ("Rock", "dark", False), ("Bush", "snow", False)],
     "Dessert": [("Cactus", None, True), ("Rock", "sand", False), ("Bush", "dry", False), ("Cactus", "bloom", True)],
     "Beach": [("Tree", "blossom", True), ("Rock", "sand", False), ("Bush", None, False), ("HayBale", None, False)],
-    "Cave": [("Rock", "dark", False), ("CaveCrystal", None, False), ("Rock", None, False), ("Building", "night", True)],
+    "Cave": [("Rock", "dark", False), ("CaveCrystal", None, False), ("Rock", None, False), ("CaveCrystal", None, False)],
     "Bonus": [("Tree", "blossom", True), ("Cactus", "bloom", True), ("Rock", "sand", False), ("Bush", None, False)],
     "Bonus2": [("Tree", "blossom", True), ("Bush", None, False), ("Rock", None, False), ("Fence", "white", False)],
 }
@@ -166,31 +166,66 @@ def first_player_slot_x(formation, require):
     return order[free][0]
 
 
+# The other track objects, as their templates are built: name prefix, template, how far past its
+# origin she leaves it (the zipline's and the slide's far end), and the distance from that exit to
+# the first place of a stack that follows it (as their test tracks fly it).
+OBJECTS = {
+    "S": ("SwingBar", 0.0, 12.5),
+    "C": ("Cannon", 0.0, 13.5),
+    "Z": ("Zipline", 6.0, 11.5),
+    "L": ("Slide", 6.0, 10.5),
+}
+
+
+def elements(gaps):
+    """[(kind, gap)] from a table's gaps: a plain number is a trampoline."""
+    return [("T", g) if not isinstance(g, (list, tuple)) else (g[0], g[1]) for g in gaps]
+
+
 def place_trampolines(m, gaps):
-    zs, z = [], FLIP_START
-    for gap in gaps:
-        z += gap
-        zs.append(round(z, 2))
-    return zs
+    """Origins of the track objects along the track; returns [(kind, origin z, exit z)]."""
+    out, z = [], FLIP_START
+    for kind, gap in elements(gaps):
+        z = round(z + gap, 2)
+        exit_z = z + (OBJECTS[kind][1] if kind in OBJECTS else 0.0)
+        out.append((kind, z, exit_z))
+        z = exit_z
+    return out
 
 
 def build_normal(name, theme, level_index, gaps, to_stack, features, formation, require, comments=""):
-    """A normal level: trampolines `gaps` apart after the flip start (the first gap from the flip
-    start), the stack `to_stack` after the last one. `features` names extras: "edges" (fatal lips
-    in front of the trampolines), "bars", "cushions", "platforms", "crystals", "hoops"."""
+    """A normal level: track objects `gaps` apart (the first gap from the flip start, each from the
+    previous object's exit), the first place the player fills `to_stack` after the last one (for a
+    last object other than a trampoline, its own distance plus to_stack - 6.3). `features` names
+    extras: "edges" (fatal lips in front of the trampolines), "bars", "cushions", "platforms",
+    "crystals", "hoops"."""
     m = Map(name, theme, comments)
-    zs = place_trampolines(m, gaps)
-    m.stack = round(zs[-1] + to_stack - 1.07 * first_player_slot_x(formation, require), 3)
+    objs = place_trampolines(m, gaps)
+    last_kind, _, last_exit = objs[-1]
+    reach = to_stack if last_kind == "T" else OBJECTS[last_kind][2] + (to_stack - 6.3)
+    m.stack = round(last_exit + reach - 1.07 * first_player_slot_x(formation, require), 3)
     track_start(m, theme, m.stack)
-    points = [(FLIP_START, HIP)] + [(t, JUMP_IN + AIM_ABOVE) for t in zs] + [(m.stack, AIM_ABOVE + 1.9)]
-    for k, t in enumerate(zs):
-        tn = f"T{k + 1}"
-        m.add("Trampoline", [0, 0, t], name=tn)
+    counts = {}
+    for kind, z, _ in objs:
+        counts[kind] = counts.get(kind, 0) + 1
+        tn = f"{kind}{counts[kind]}"
+        m.add("Trampoline" if kind == "T" else OBJECTS[kind][0], [0, 0, z], name=tn)
         m.track.append(tn)
-        if "edges" in features:
-            m.add("FakeGroundEdge", [0, 0, t - 1.35], {"size": [2.4, 0.35, 0.25]})
+        if kind == "T" and "edges" in features:
+            m.add("FakeGroundEdge", [0, 0, z - 1.35], {"size": [2.4, 0.35, 0.25]})
+    # Coins and the rest along the flights between trampolines (and from the flip start).
+    points = [("T", FLIP_START, HIP)] + [(k, ex, JUMP_IN + AIM_ABOVE) for k, _, ex in objs] + [("T", m.stack, AIM_ABOVE + 1.9)]
+    starts = [("T", FLIP_START)] + [(k, z) for k, z, _ in objs]
     for k in range(len(points) - 1):
-        (z0, y0), (z1, y1) = points[k], points[k + 1]
+        (k0, z0, y0), (k1, z1, y1) = points[k], points[k + 1]
+        target_kind = objs[k][0] if k < len(objs) else "T"
+        if k0 != "T" or target_kind != "T":
+            if k0 == "T" and target_kind != "T":
+                continue
+            # After another object: two coins low along the way, where any flight passes.
+            for u in (0.4, 0.7):
+                m.add("Coin", [0, y0 + 1.5, z0 + (z1 - z0) * u])
+            continue
         h = jump_height(level_index, k, k)
         for u in (0.32, 0.68):
             cz, cy = arc_point(z0, y0, z1, y1, h, GRAVITY, u)
@@ -198,9 +233,11 @@ def build_normal(name, theme, level_index, gaps, to_stack, features, formation, 
         mz, my = arc_point(z0, y0, z1, y1, h, GRAVITY, 0.5)
         if "hoops" in features and k % 2 == 0:
             m.add("Hoop", [0, my + 0.45, mz])
-        if "crystals" in features and k % 2 == 1:
-            m.add("CaveCrystal", [0, my - 0.8, mz])
-        if 0 < k < len(zs):
+        if "crystals" in features:
+            # On the flight, a little after its top: she shatters it on her way down.
+            cz, cy = arc_point(z0, y0, z1, y1, h, GRAVITY, 0.6)
+            m.add("CaveCrystal", [0, cy - 0.8, cz])
+        if 0 < k < len(objs):
             mid = (z0 + z1) / 2
             if "bars" in features and k % 2 == 1:
                 m.add("JumpBar", [0, 0, mid], {"height": 1.3})
@@ -214,7 +251,7 @@ def build_normal(name, theme, level_index, gaps, to_stack, features, formation, 
 
 def build_bonus(name, theme, index, gaps, to_stack, formation, require, chest_x=2.4):
     m = Map(name, theme, "Bonus: coins fly to her once she has passed them; the chest pays on the landing.")
-    zs = place_trampolines(m, gaps)
+    zs = [z for _, z, _ in place_trampolines(m, gaps)]
     m.stack = round(zs[-1] + to_stack - 1.07 * first_player_slot_x(formation, require), 3)
     track_start(m, theme, m.stack)
     points = [(FLIP_START, HIP)] + [(t, JUMP_IN + AIM_ABOVE) for t in zs] + [(m.stack, AIM_ABOVE + 1.9)]
@@ -232,7 +269,9 @@ def build_bonus(name, theme, index, gaps, to_stack, formation, require, chest_x=
         if k % 2 == 0:
             m.add("Hoop", [0, my, mz])
         else:
-            m.add("CaveCrystal", [(-1) ** k * 2.6, 0, mz])
+            # On the flight, a little after its top: she shatters it on her way down.
+            cz, cy = arc_point(z0, y0, z1, y1, h, BONUS_GRAVITY, 0.62)
+            m.add("CaveCrystal", [0, cy - 0.8, cz])
     m.add("CoinChest", [chest_x, 0, m.stack + 2.0], {"isTargetChest": True})
     scenery(m, m.stack + 16, index + 3)
     return m
@@ -268,63 +307,136 @@ def with_pool(m, name, water=None, force_edge=False, on_ice=False):
 
 # Generated normal levels, index 12 on: (theme, gaps, to_stack, features, flips, formation, require).
 NORMAL = [
-    # Dessert: wider gaps, lips in front of the trampolines.
-    ("Dessert", [9.0, 9.0], 6.3, {"hoops"}, (3, 5, 7), "Step4", 3),
-    ("Dessert", [8.5, 9.5], 6.3, {"edges", "hoops"}, (3, 5, 7), "Wall5", 3),
+    # Dessert: trampolines only, wider gaps, lips in front of the trampolines.
+    ("Dessert", [9.0, 9.0, 9.0], 6.3, {"hoops"}, (3, 5, 7), "Step4", 3),
+    ("Dessert", [8.5, 9.5, 9.0], 6.3, {"edges", "hoops"}, (3, 5, 8), "Wall5", 3),
     ("Dessert", [8.0, 8.5, 9.0], 6.3, {"edges", "bars"}, (4, 6, 8), "Pyramid6", 3),
-    ("Dessert", [8.0, 8.0, 8.0], 6.3, {"edges", "platforms", "hoops"}, (4, 6, 8), "Tower5", 3),
-    # Beach.
-    ("Beach", [9.0, 10.0], 6.3, {"hoops", "cushions"}, (3, 5, 7), "Pyramid3", 3),
-    ("Beach", [8.5, 9.0, 9.0], 6.3, {"cushions"}, (4, 6, 8), "Wall5", 3),
-    ("Beach", [8.0, 8.5, 9.0], 6.3, {"edges", "cushions", "hoops"}, (4, 6, 9), "Pyramid6", 4),
-    ("Beach", [8.0, 8.0, 8.5, 8.5], 6.3, {"edges", "bars"}, (5, 7, 9), "Pyramid7", 4),
-    # Cave: crystals on the flight.
-    ("Cave", [9.0, 9.0], 6.3, {"crystals"}, (3, 5, 7), "Tower3", 3),
-    ("Cave", [8.5, 9.0, 9.0], 6.3, {"crystals", "edges"}, (4, 6, 8), "Step4", 3),
-    ("Cave", [8.0, 8.5, 8.5], 6.3, {"crystals", "platforms"}, (4, 6, 9), "Offset4", 3),
-    ("Cave", [8.0, 8.0, 8.5, 8.5], 6.3, {"crystals", "edges", "bars"}, (5, 7, 10), "Pyramid6", 4),
-    # RunTrack.
-    ("RunTrack", [9.0, 9.5], 6.3, {"hoops", "bars"}, (3, 5, 8), "Pyramid3", 3),
-    ("RunTrack", [8.5, 8.5, 9.0], 6.3, {"edges", "hoops"}, (4, 6, 9), "Wall5", 4),
-    ("RunTrack", [8.0, 8.0, 8.5, 8.5], 6.3, {"edges", "cushions"}, (5, 7, 10), "Pyramid6", 4),
-    ("RunTrack", [8.0, 8.0, 8.0, 8.0], 6.3, {"edges", "platforms", "hoops"}, (5, 8, 10), "Tower5", 4),
-    # Plain again, harder.
-    ("Plain", [8.5, 9.0, 9.0], 6.3, {"edges", "hoops"}, (4, 6, 9), "Pyramid6", 4),
-    ("Plain", [8.0, 8.5, 8.5, 9.0], 6.3, {"edges", "bars"}, (5, 7, 10), "Pyramid7", 4),
-    ("Plain", [8.0, 8.0, 8.0, 8.5], 6.3, {"edges", "platforms"}, (5, 8, 11), "Wall5", 4),
-    ("Plain", [7.5, 8.0, 8.0, 8.0, 8.5], 6.3, {"edges", "cushions", "hoops"}, (6, 8, 11), "Pyramid6", 4),
-    # Farm.
-    ("Farm", [8.5, 9.0, 9.0], 6.3, {"edges", "bars"}, (4, 7, 9), "Step4", 4),
-    ("Farm", [8.0, 8.5, 8.5, 9.0], 6.3, {"edges", "hoops"}, (5, 7, 10), "Pyramid6", 4),
-    ("Farm", [8.0, 8.0, 8.5, 8.5], 6.3, {"edges", "platforms", "bars"}, (5, 8, 11), "Pyramid7", 5),
-    ("Farm", [7.5, 8.0, 8.0, 8.0, 8.0], 6.3, {"edges", "cushions"}, (6, 9, 12), "Tower5", 4),
-    # City.
-    ("City", [8.5, 8.5, 9.0], 6.3, {"edges", "hoops"}, (4, 7, 10), "Wall5", 4),
-    ("City", [8.0, 8.5, 8.5, 8.5], 6.3, {"edges", "bars"}, (5, 8, 11), "Pyramid6", 5),
-    ("City", [8.0, 8.0, 8.0, 8.5, 8.5], 6.3, {"edges", "platforms", "hoops"}, (6, 9, 12), "Pyramid7", 5),
-    ("City", [7.5, 8.0, 8.0, 8.0, 8.0], 6.3, {"edges", "cushions", "bars"}, (6, 9, 13), "Pyramid6", 5),
-    # Snow: the last stretch.
-    ("Snow", [8.5, 8.5, 9.0, 9.0], 6.3, {"edges", "hoops"}, (5, 8, 11), "Pyramid6", 5),
-    ("Snow", [8.0, 8.0, 8.5, 8.5, 8.5], 6.3, {"edges", "bars", "hoops"}, (6, 9, 12), "Pyramid7", 5),
-    ("Snow", [8.0, 8.0, 8.0, 8.0, 8.5], 6.3, {"edges", "platforms"}, (6, 9, 13), "Wall5", 5),
-    ("Snow", [7.5, 7.5, 8.0, 8.0, 8.0], 6.3, {"edges", "cushions", "hoops"}, (7, 10, 14), "Pyramid7", 5),
+    ("Dessert", [8.0, 8.0, 8.0, 8.0], 6.3, {"edges", "platforms", "hoops"}, (4, 6, 9), "Tower5", 3),
+    # Beach: the swing bar, alone first.
+    ("Beach", [("S", 8.6)], 6.3, set(), (2, 4, 6), "Pyramid3", 2),
+    ("Beach", [8.5, ("S", 9.0)], 6.3, {"hoops"}, (3, 5, 7), "Step4", 3),
+    ("Beach", [7.36, ("S", 8.28), 8.28], 6.3, {"edges"}, (3, 5, 8), "Wall5", 3),
+    ("Beach", [8.0, ("S", 9.0), 9.0], 6.3, {"cushions", "hoops"}, (4, 6, 9), "Pyramid6", 4),
+    # Cave: the cannon, alone first; crystals on the flights.
+    ("Cave", [("C", 8.6)], 6.3, {"crystals"}, (2, 4, 6), "Tower3", 2),
+    ("Cave", [8.5, ("C", 9.0)], 6.3, {"crystals"}, (3, 5, 8), "Step4", 3),
+    ("Cave", [("C", 8.6), 10.0], 6.3, {"crystals", "edges"}, (3, 6, 9), "Offset4", 3),
+    ("Cave", [8.0, ("C", 9.0), 9.5], 6.3, {"crystals", "bars"}, (4, 7, 10), "Pyramid6", 4),
+    # RunTrack: the zipline, alone first.
+    ("RunTrack", [("Z", 6.6)], 6.3, set(), (2, 4, 7), "Pyramid3", 2),
+    ("RunTrack", [("Z", 6.6), 9.5, 9.0], 6.3, {"hoops"}, (3, 6, 9), "Wall5", 3),
+    ("RunTrack", [("Z", 6.6), 10.0], 6.3, {"edges"}, (4, 6, 9), "Pyramid6", 4),
+    ("RunTrack", [8.0, ("Z", 8.0), 9.0], 6.3, {"edges", "cushions"}, (4, 7, 10), "Tower5", 4),
+    # Plain: the slide, alone first.
+    ("Plain", [("L", 7.6)], 6.3, set(), (2, 5, 7), "Pyramid3", 2),
+    ("Plain", [8.5, ("L", 8.0)], 6.3, {"hoops"}, (4, 6, 9), "Pyramid6", 4),
+    ("Plain", [("L", 7.6), 10.0], 6.3, {"edges"}, (4, 7, 10), "Wall5", 4),
+    ("Plain", [8.0, ("L", 8.0), 9.0], 6.3, {"edges", "bars"}, (5, 7, 10), "Pyramid6", 4),
+    # Farm, City, Snow: everything together.
+    ("Farm", [("C", 8.6), ("S", 10.0)], 6.3, set(), (4, 7, 10), "Step4", 4),
+    ("Farm", [8.5, ("Z", 8.0), 9.5], 6.3, {"hoops"}, (5, 7, 10), "Pyramid6", 4),
+    ("Farm", [("L", 7.6), 10.0, ("S", 9.0)], 6.3, {"edges"}, (5, 8, 11), "Pyramid7", 5),
+    ("Farm", [8.0, ("C", 9.0), 9.5, 8.5], 6.3, {"edges", "cushions"}, (5, 8, 12), "Tower5", 4),
+    ("City", [("Z", 6.6), ("S", 9.0), 9.0], 6.3, {"hoops"}, (5, 8, 11), "Wall5", 4),
+    ("City", [8.0, ("L", 8.0), ("C", 9.0)], 6.3, {"edges"}, (5, 8, 12), "Pyramid6", 5),
+    ("City", [("Z", 6.6), 9.5, 9.0], 6.3, {"edges", "platforms"}, (6, 9, 12), "Pyramid7", 5),
+    ("City", [8.0, 8.5, ("C", 9.0), 9.5], 6.3, {"edges", "cushions", "bars"}, (6, 9, 13), "Pyramid6", 5),
+    ("Snow", [8.0, ("L", 8.0), ("C", 9.0)], 6.3, {"hoops"}, (6, 9, 13), "Pyramid6", 5),
+    ("Snow", [8.0, ("S", 9.0), ("C", 10.0), 9.5], 6.3, {"edges", "bars"}, (6, 10, 13), "Pyramid7", 5),
+    ("Snow", [7.36, 7.82, ("C", 8.28), 8.74], 6.3, {"edges", "platforms"}, (7, 10, 14), "Pyramid6", 5),
+    ("Snow", [8.0, ("C", 9.0), ("S", 10.0), ("L", 8.0), 9.0], 6.3, {"edges", "cushions", "hoops"}, (7, 11, 14), "Pyramid7", 5),
 ]
 
 # Generated bonus levels, index 3 on: (theme, gaps, to_stack, flips, formation, require).
 BONUS = [
     ("Bonus2", [10.0, 10.5], 10.0, (2, 4, 6), "Pyramid3", 3),
-    ("Bonus", [10.0, 10.0, 10.0], 9.5, (3, 5, 7), "Step4", 4),
-    ("Bonus2", [10.5, 10.5, 10.0], 9.5, (3, 5, 8), "Step4", 4),
-    ("Bonus", [10.0, 10.0, 9.5], 9.5, (4, 6, 9), "Wall5", 5),
-    ("Bonus2", [10.0, 10.5, 10.0], 9.5, (4, 7, 10), "Wall5", 5),
-    ("Bonus", [9.5, 10.0, 10.0], 9.5, (5, 8, 11), "Pyramid6", 6),
-    ("Bonus2", [10.0, 10.0, 10.0], 9.5, (5, 8, 12), "Pyramid6", 6),
+    ("Bonus", [8.6, 10.0, 9.0], 6.0, (2, 4, 6), "Step4", 4),
+    ("Bonus2", [10.0, 10.5], 10.0, (2, 4, 7), "Tower3", 3),
+    ("Bonus", [8.6, 10.0, 9.0], 6.0, (3, 5, 7), "Step4", 4),
+    ("Bonus2", [10.0, 11.0], 10.0, (3, 5, 8), "Pyramid3", 3),
+    ("Bonus", [8.6, 10.0, 9.0], 6.0, (3, 5, 8), "Offset4", 4),
+    ("Bonus2", [10.0, 10.5], 10.5, (3, 6, 8), "Tower3", 3),
 ]
 
 # (distance to the first place the player fills, gaps) by level index, where the table's own did
 # not let both the gold and the bronze bot win (found by playing them).
-TUNED = {}
+TUNED = {
+    18: (6.3, [7.36, ("S", 8.28), 8.28]),
+    25: (6.3, [('Z', 6.6), 9.5, 9.0]),
+    32: (6.3, [('C', 8.6), ('S', 10.0)]),
+    12: (6.3, [9.0, 9.0, 9.0]),
+    13: (6.3, [8.5, 9.5, 9.0]),
+    14: (6.3, [8.0, 8.5, 9.0]),
+    15: (6.3, [6.88, 6.88, 6.88, 6.88]),
+    16: (6.3, [('S', 8.6)]),
+    17: (6.9, [9.18, ('S', 9.72)]),
+    19: (6.3, [7.36, ('S', 8.28), 8.28]),
+    20: (6.3, [('C', 8.6)]),
+    21: (6.3, [8.5, ('C', 9.0)]),
+    22: (6.3, [('C', 8.6), 10.0]),
+    23: (5.9, [6.88, ('C', 7.74), 8.17]),
+    24: (6.3, [('Z', 6.6)]),
+    26: (6.3, [('Z', 6.6), 10.0]),
+    27: (6.3, [8.0, ('Z', 8.0), 9.0]),
+    28: (6.3, [('L', 7.6)]),
+    29: (6.3, [8.5, ('L', 8.0)]),
+    30: (6.3, [('L', 7.6), 10.0]),
+    31: (6.3, [8.0, ('L', 8.0), 9.0]),
+    33: (6.3, [7.82, ('Z', 7.36), 8.74]),
+    35: (6.3, [8.0, ('C', 9.0), 9.5, 8.5]),
+    36: (6.3, [('Z', 6.5), ('S', 8.28), 8.28]),
+    37: (6.3, [8.0, ('L', 8.0), ('C', 9.0)]),
+    39: (6.3, [7.36, 7.82, ('C', 8.28), 8.74]),
+    41: (6.3, [8.0, ('S', 9.0), ('C', 10.0), 9.5]),
+    43: (6.3, [7.36, ('C', 8.28), ('S', 9.2), ('L', 7.36), 8.28]),
+}
 TUNED_BONUS = {}
+
+# Medal thresholds by level index where the table's own were out of the gold bot's reach under the
+# game's tuning: gold is the fewest flips of its stacked runs, silver and bronze follow from it.
+MEDALS = {
+    12: (3, 5, 7),
+    13: (3, 5, 7),
+    14: (3, 5, 7),
+    15: (4, 6, 9),
+    16: (1, 2, 3),
+    17: (2, 4, 5),
+    18: (3, 4, 6),
+    19: (4, 6, 8),
+    20: (1, 2, 3),
+    21: (3, 4, 6),
+    22: (3, 4, 6),
+    23: (4, 6, 9),
+    24: (1, 2, 3),
+    25: (3, 6, 9),
+    26: (3, 4, 6),
+    27: (4, 6, 8),
+    28: (1, 2, 3),
+    29: (3, 4, 6),
+    30: (3, 4, 6),
+    31: (4, 6, 9),
+    32: (2, 4, 5),
+    33: (4, 6, 8),
+    34: (3, 5, 7),
+    35: (5, 9, 12),
+    36: (4, 6, 8),
+    37: (4, 6, 9),
+    38: (4, 6, 9),
+    39: (5, 9, 12),
+    40: (4, 6, 9),
+    41: (5, 8, 11),
+    42: (5, 9, 12),
+    43: (6, 9, 13),
+}
+MEDALS_BONUS = {
+    3: (2, 4, 6),
+    4: (2, 4, 6),
+    5: (2, 4, 6),
+    6: (3, 5, 7),
+    7: (3, 4, 6),
+    8: (3, 6, 8),
+    9: (3, 4, 6),
+}
 
 # Pool book: which normal indexes become pool levels, and how. Index 8 on may show special waters
 # (the pool's own rule); one level has a manual ice pool; some force the edge jump.
@@ -332,9 +444,9 @@ POOL = {
     4: {"force_edge": True},
     8: {},
     10: {"force_edge": True},
-    13: {},
-    16: {"water": "Ice", "force_edge": True, "on_ice": True},
-    19: {"water": "Berry"},
+    13: {"water": "Ice", "force_edge": True, "on_ice": True},
+    16: {"water": "Berry"},
+    19: {},
     22: {},
     25: {"water": "Lime"},
     28: {},
@@ -368,6 +480,7 @@ def main():
         map_name = f"{theme}{theme_count[theme] + (3 if theme in ('Plain', 'Farm', 'City', 'Snow') else 0):02d}"
         name = f"Level{index + 1:02d}"
         to_stack, gaps = TUNED.get(index, (to_stack, gaps))
+        flips = MEDALS.get(index, flips)
         m = build_normal(map_name, theme, index, gaps, to_stack, features, formation, require)
         built[index] = (m, flips, formation, require)
         write(f"maps/{map_name}.json", m.json())
@@ -377,6 +490,7 @@ def main():
         index = len(HAND_MADE_BONUS) + k
         name = f"Bonus{index + 1:02d}"
         to_stack, gaps = TUNED_BONUS.get(index, (to_stack, gaps))
+        flips = MEDALS_BONUS.get(index, flips)
         m = build_bonus(name, theme, index, gaps, to_stack, formation, require)
         write(f"maps/{name}.json", m.json())
         write(f"levels/{name}.json", level_json(name, name, flips, formation, require))

@@ -59,7 +59,9 @@ void Cannon::UpdateCannonRotation() {
 void Cannon::SetArrow(const Vector3& dir) {
   GameObject* arrow = guideArrow.Get();
   if (!arrow) return;
-  arrow->GetTransform().SetEulerAngles(
+  // The arrow turns in its dial's own frame: the dial shows the barrel's plane turned to face the
+  // camera behind her.
+  arrow->GetTransform().SetLocalEulerAngles(
       Vector3(Vector3::SignedAngle(Vector3::Forward(), dir, Vector3::Right()), 0, 0));
 }
 
@@ -184,6 +186,7 @@ namespace {
 constexpr float PivotHeight = 0.75f;
 constexpr float BarrelLength = 2.3f;
 constexpr float BarrelRadius = 0.42f;
+constexpr float DialRadius = 0.75f;
 
 // Points at `radius` from the pivot along the barrel at each angle from one to another.
 std::vector<Vector3> BarrelArc(float fromDeg, float toDeg, float radius, int segments) {
@@ -212,9 +215,11 @@ GameObject* Cannon::MakeTemplate(engine::Transform* parent) {
   pivot->GetTransform().SetLocalPosition(Vector3(0, PivotHeight, 0));
   cannon->rotateRoot = &pivot->GetTransform();
   Kit::Part(pivot, "Breech", MeshShape::Sphere(BarrelRadius + 0.06f), iron, Vector3());
-  Kit::Part(pivot, "Barrel", MeshShape::Cylinder(BarrelRadius, BarrelLength),
-            Material(Kit::Hex("#4B5568"), engine::MaterialPattern::Stripes, Kit::Hex("#FFC531"), 2.2f),
+  Kit::Part(pivot, "Barrel", MeshShape::Cylinder(BarrelRadius, BarrelLength), Material(Kit::Hex("#3A4150")),
             Vector3(0, BarrelLength * 0.5f, 0));
+  for (float at : {0.35f, 0.7f})
+    Kit::Part(pivot, "Band", MeshShape::Torus(BarrelRadius, 0.06f), Material(Kit::Hex("#FFC531")),
+              Vector3(0, BarrelLength * at, 0));
   Kit::Part(pivot, "Muzzle", MeshShape::Torus(BarrelRadius, 0.09f), Material(Kit::Hex("#FFC531")),
             Vector3(0, BarrelLength, 0));
   GameObject* hipAt = GameObject::Create("hipLocator", &pivot->GetTransform());
@@ -231,20 +236,28 @@ GameObject* Cannon::MakeTemplate(engine::Transform* parent) {
   const Quaternion start = Quaternion::Euler(cannon->startAngle, 0, 0);
   cannon->localJumpIn = Vector3(0, PivotHeight, 0) + start * Vector3(0, BarrelLength, 0);
 
-  // The guide: the barrel's sweep, the good window and an arrow out of the muzzle, beside the barrel.
+  // The guide: a dial beside the cannon that shows the barrel as seen from the side (forward to
+  // the right), turned to face the camera behind her: the barrel's sweep, the good window, and an
+  // arrow along the barrel.
   GameObject* guide = GameObject::Create("guide", &go->GetTransform());
-  guide->GetTransform().SetLocalPosition(Vector3(-0.7f, PivotHeight, 0));
-  Material sweep(engine::Color(1, 1, 1, 0.5f));
+  guide->GetTransform().SetLocalPosition(Vector3(1.9f, PivotHeight + 0.5f, 0));
+  guide->GetTransform().SetLocalEulerAngles(Vector3(0, 90, 0));
+  Material back(engine::Color(0.1f, 0.12f, 0.2f, 0.45f));
+  back.unlit = true;
+  Kit::Part(guide, "Face", MeshShape::Cylinder(DialRadius + 0.15f, 0.02f), back, Vector3(-0.03f, 0, 0), Vector3(0, 0, 90));
+  Material sweep(engine::Color(1, 1, 1, 0.9f));
   sweep.unlit = true;
-  const float r = BarrelLength + 0.5f;
-  Kit::Part(guide, "Sweep", MeshShape::Ribbon(BarrelArc(cannon->minAngle, cannon->maxAngle, r, 24), 0.08f), sweep, Vector3());
-  Material good = Kit::Emissive(Kit::Hex("#3BE37A"));
-  Kit::Part(guide, "Good", MeshShape::Ribbon(BarrelArc(cannon->minGoodAngle, cannon->maxGoodAngle, r, 6), 0.2f), good,
-            Vector3());
+  Kit::Polyline(guide, "Sweep", BarrelArc(cannon->minAngle, cannon->maxAngle, DialRadius, 24), 0.04f, 0.02f, sweep);
+  Kit::Polyline(guide, "Good", BarrelArc(cannon->minGoodAngle, cannon->maxGoodAngle, DialRadius, 4), 0.16f, 0.03f,
+                Kit::Emissive(Kit::Hex("#3BE37A")));
+  Kit::Part(guide, "Pivot", MeshShape::Sphere(0.07f), iron, Vector3(0.03f, 0, 0));
   GameObject* arrow = GameObject::Create("guideArrow", &guide->GetTransform());
+  // Local +X faces the camera: the face sits behind, the arrow in front.
+  arrow->GetTransform().SetLocalPosition(Vector3(0.04f, 0, 0));
   const Material arrowMat = Kit::Emissive(Kit::Hex("#FFE45C"));
-  Kit::Part(arrow, "Shaft", MeshShape::Box(Vector3(0.05f, 0.05f, 0.9f)), arrowMat, Vector3(0, 0, r - 0.45f));
-  Kit::Part(arrow, "Tip", MeshShape::Cone(0.14f, 0.3f), arrowMat, Vector3(0, 0, r + 0.1f), Vector3(90, 0, 0));
+  Kit::Part(arrow, "Shaft", MeshShape::Box(Vector3(0.03f, 0.07f, DialRadius - 0.2f)), arrowMat,
+            Vector3(0, 0, (DialRadius - 0.2f) * 0.5f));
+  Kit::Part(arrow, "Tip", MeshShape::Cone(0.12f, 0.25f), arrowMat, Vector3(0, 0, DialRadius - 0.12f), Vector3(90, 0, 0));
   cannon->guide.Reset(guide);
   cannon->guideArrow.Reset(arrow);
 

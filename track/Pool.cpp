@@ -296,12 +296,12 @@ GameObject* Pool::MakeTemplate(engine::Transform* parent) {
   // The crack: dark splinters from one point, lying on the ice.
   GameObject* crack = GameObject::Create("IceCrack", &go->GetTransform());
   crack->GetTransform().SetLocalPosition(Vector3(0, iceY + iceThickness * 0.5f + 0.01f, 0));
-  Material line(Kit::Hex("#4F7F9E"));
+  Material line(Kit::Hex("#2F5F80"));
   line.unlit = true;
-  const float splinters[][2] = {{0, 1.4f}, {52, 1.0f}, {115, 1.3f}, {170, 0.8f}, {228, 1.2f}, {290, 0.9f}, {330, 1.1f}};
+  const float splinters[][2] = {{0, 2.0f}, {52, 1.5f}, {115, 1.9f}, {170, 1.2f}, {228, 1.8f}, {290, 1.4f}, {330, 1.6f}};
   for (const auto& s : splinters) {
     const float a = s[0] * engine::Mathf::Deg2Rad, len = s[1];
-    Kit::Part(crack, "Splinter", MeshShape::Box(Vector3(0.06f, 0.015f, len)), line,
+    Kit::Part(crack, "Splinter", MeshShape::Box(Vector3(0.12f, 0.02f, len)), line,
               Vector3(std::sin(a) * len * 0.5f, 0, std::cos(a) * len * 0.5f), Vector3(0, s[0], 0));
   }
   crack->SetActive(false);

@@ -110,7 +110,7 @@ engine::Routine Slide::TravelRoutine(engine::Ref<Cheerleader> cheer) {
 
     co_await engine::NextFixedStep();
     // Destroyed with her: the ride ends without a release.
-    if (!cheer.Get() || !hip) co_return;
+    if (!cheer.Get()) co_return;
     if (advance) currentDist += engine::Time::FixedDeltaTime() * slideSpeed;
   }
 
@@ -132,7 +132,7 @@ engine::Routine Slide::TravelRoutine(engine::Ref<Cheerleader> cheer) {
 namespace {
 
 constexpr float DefaultLength = 6.0f;
-constexpr float DefaultTop = 3.6f;
+constexpr float DefaultTop = 4.0f;
 constexpr float DefaultBottom = 1.3f;
 constexpr float ChuteWidth = 1.5f;
 constexpr float ChuteThickness = 0.2f;
@@ -167,15 +167,14 @@ void Shape(Slide& slide, float length, float top, float bottom) {
         mr->shape = MeshShape::Box(Vector3(0.12f, 0.5f, slopeLength));
     }
   }
-  if (engine::Transform* tower = root.Find("Tower")) {
-    tower->SetLocalPosition(Vector3(0, top * 0.5f - ChuteThickness, -0.3f));
-    if (auto* mr = tower->GetGameObject().GetComponent<engine::MeshRenderer>())
-      mr->shape = MeshShape::Box(Vector3(ChuteWidth + 0.2f, top - ChuteThickness * 2, 0.6f));
-  }
-  if (engine::Transform* leg = root.Find("Leg")) {
-    leg->SetLocalPosition(Vector3(0, bottom * 0.5f - ChuteThickness, length - 0.3f));
-    if (auto* mr = leg->GetGameObject().GetComponent<engine::MeshRenderer>())
-      mr->shape = MeshShape::Box(Vector3(ChuteWidth - 0.2f, bottom - ChuteThickness * 2, 0.3f));
+  // Thin stilts under the chute's edges at both ends, out of the way of the camera behind her.
+  for (int i = 0; i < root.ChildCount(); ++i) {
+    engine::Transform* stilt = root.GetChild(i);
+    if (stilt->GetGameObject().Name() != "Stilt") continue;
+    const bool atTop = stilt->LocalPosition().z < length * 0.5f;
+    const float h = (atTop ? top : bottom) - ChuteThickness;
+    stilt->SetLocalPosition(Vector3(stilt->LocalPosition().x, h * 0.5f, atTop ? 0.3f : length - 0.3f));
+    if (auto* mr = stilt->GetGameObject().GetComponent<engine::MeshRenderer>()) mr->shape.height = h;
   }
 
   // The path: down the middle of the chute at hip height, a point every couple of units.
@@ -198,7 +197,7 @@ GameObject* Slide::MakeTemplate(engine::Transform* parent) {
 
   GameObject* chute = GameObject::Create("Chute", &go->GetTransform());
   auto* surface = Kit::AddBox(chute, Vector3(ChuteWidth, ChuteThickness, 1), Vector3());
-  surface->SetFriction(0.15f);
+  surface->SetFriction(0.05f);
   Kit::AddMesh(chute, MeshShape::Box(Vector3(ChuteWidth, ChuteThickness, 1)),
                Material(Kit::Hex("#FFD23F"), engine::MaterialPattern::Stripes, Kit::Hex("#FF9F1C"), 3));
   slide->collisionCacher.Reset(chute->AddComponent<CollisionCacher>());
@@ -208,11 +207,10 @@ GameObject* Slide::MakeTemplate(engine::Transform* parent) {
     Kit::AddBox(rail, Vector3(0.12f, 0.5f, 1), Vector3())->SetFriction(0.1f);
     Kit::AddMesh(rail, MeshShape::Box(Vector3(0.12f, 0.5f, 1)), Material(Kit::Hex("#3D7DD8")));
   }
-  GameObject* tower = GameObject::Create("Tower", &go->GetTransform());
-  Kit::AddMesh(tower, MeshShape::Box(Vector3(1, 1, 1)),
-               Material(Kit::Hex("#3D7DD8"), engine::MaterialPattern::Checker, Kit::Hex("#5E95E6"), 1.5f));
-  GameObject* leg = GameObject::Create("Leg", &go->GetTransform());
-  Kit::AddMesh(leg, MeshShape::Box(Vector3(1, 1, 1)), Material(Kit::Hex("#3D7DD8")));
+  for (int end = 0; end < 2; ++end)
+    for (float x : {-ChuteWidth * 0.5f + 0.1f, ChuteWidth * 0.5f - 0.1f})
+      Kit::Part(go, "Stilt", MeshShape::Cylinder(0.07f, 1), Material(Kit::Hex("#3D7DD8")),
+                Vector3(x, 0, end == 0 ? 0.0f : DefaultLength));
   Shape(*slide, DefaultLength, DefaultTop, DefaultBottom);
   return Kit::Finish(go);
 }

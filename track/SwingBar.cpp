@@ -7,11 +7,12 @@
 #include "cheer/CheerRigConfig.h"
 #include "cheer/Cheerleader.h"
 #include "corvane/Doll.h"
+#include "corvane/OstrinWait.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/GameConfig.h"
 #include "game/LevelRoot.h"
@@ -90,7 +91,13 @@ void SwingBar::OnSpawned() {
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(false);
 }
 
+void SwingBar::OnNewCheer() {
+  TrackObject::OnNewCheer();
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(true);
+}
+
 void SwingBar::OnJumpIn(Cheerleader* cheer) {
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(false);
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(IsEasyLevel(SwingGuideEasyLevel(), LevelIndex()));
   swingRoutine.Stop();
   tapRoutine.Stop();
@@ -103,12 +110,18 @@ void SwingBar::OnJumpIn(Cheerleader* cheer) {
 void SwingBar::ThrowAway(Cheerleader* cheer) {
   TrackObject::ThrowAway(cheer);
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(false);
+  engine::Ref<engine::Collider> g = grip;
+  Corvane::OstrinWait(this, GripBackSeconds, false, [g] {
+    if (engine::Collider* c = g.Get()) c->SetEnabled(true);
+  });
 }
 
 void SwingBar::SetArrow(const Vector3& dir) {
   GameObject* arrow = swingGuideArrow.Get();
   if (!arrow) return;
-  arrow->GetTransform().SetEulerAngles(
+  // The arrow turns in its dial's own frame: the dial shows the swing's plane turned to face the
+  // camera behind her.
+  arrow->GetTransform().SetLocalEulerAngles(
       Vector3(Vector3::SignedAngle(Vector3::Forward(), dir, Vector3::Right()), 0, 0));
 }
 
@@ -192,6 +205,15 @@ namespace {
 
 constexpr float BarHeight = 3.2f;
 constexpr float BarWidth = 3.2f;
+constexpr float DialRadius = 0.45f;
+// The grip zone around the bar: mostly above it, where her raised hands come in when she arrives a
+// little high (a flight still coming down steeply reaches the bar before its aim point).
+constexpr float GripAbove = 0.9f;
+constexpr float GripBelow = 0.4f;
+constexpr float GripDepth = 0.25f;
+// From her hip to her hands held up straight, a little less than the swing's radius; the hip is aimed
+// a little higher still, so that her hands cross the bar's line just over it.
+constexpr float GrabReach = 1.0f;
 
 // Points on the circle the hip swings on, from one of her angles around the bar to another.
 std::vector<Vector3> Arc(float fromDeg, float toDeg, float radius, int segments) {
@@ -209,8 +231,9 @@ std::vector<Vector3> Arc(float fromDeg, float toDeg, float radius, int segments)
 GameObject* SwingBar::MakeTemplate(engine::Transform* parent) {
   GameObject* go = Kit::Begin("SwingBar", parent);
   auto* bar = go->AddComponent<SwingBar>();
-  // The hip is aimed two units below the bar: arriving upright with her arms up, her hands meet it.
-  bar->localJumpIn = Vector3(0, BarHeight - 2.0f, 0);
+  // The hip is aimed an arm's and body's length below the bar (the rig aims one unit above the
+  // point): arriving upright with her arms up, her hands meet it.
+  bar->localJumpIn = Vector3(0, BarHeight - 1.0f - GrabReach, 0);
 
   const Material post(Kit::Hex("#4A5568"));
   for (float x : {-BarWidth * 0.5f, BarWidth * 0.5f}) {
@@ -221,31 +244,37 @@ GameObject* SwingBar::MakeTemplate(engine::Transform* parent) {
   GameObject* center = GameObject::Create("barCenter", &go->GetTransform());
   center->GetTransform().SetLocalPosition(Vector3(0, BarHeight, 0));
   bar->barCenter = &center->GetTransform();
-  GameObject* rod = Kit::Part(center, "Bar", MeshShape::Capsule(0.06f, BarWidth),
-                              Material(Kit::Hex("#E8ECF2"), engine::MaterialPattern::Stripes, Kit::Hex("#FF5E7E"), 6),
-                              Vector3(), Vector3(0, 0, 90));
-  auto* col = rod->AddComponent<engine::CapsuleCollider>();
-  col->SetRadius(0.09f);
-  col->SetHeight(BarWidth);
-  col->SetDirection(1);
+  Kit::Part(center, "Bar", MeshShape::Capsule(0.06f, BarWidth),
+            Material(Kit::Hex("#E8ECF2"), engine::MaterialPattern::Stripes, Kit::Hex("#FF5E7E"), 6), Vector3(),
+            Vector3(0, 0, 90));
+  // The grip zone: the bar and the space over it, so that raised arms that come in a little high
+  // still catch it, together with the head or chest that reach it in the same moment.
+  GameObject* grip = GameObject::Create("Grip", &center->GetTransform());
+  bar->grip.Reset(
+      Kit::AddBox(grip, Vector3(BarWidth, GripAbove + GripBelow, GripDepth), Vector3(0, (GripAbove - GripBelow) * 0.5f, 0)));
 
-  // The guide: the hip's circle, the window in which a release launches her, and an arrow from the
-  // pivot to the hip. Drawn a little off the track's centre line so the body does not hide it.
-  const float r = TargetDistance();
+  // The guide: a dial on the bar, inside its right post, that shows the swing as seen from the side
+  // (ahead to the right), turned to face the camera behind her: the hip's circle, the window in which a release
+  // launches her, and an arrow from the pivot to the hip.
   GameObject* guide = GameObject::Create("swingGuide", &center->GetTransform());
-  guide->GetTransform().SetLocalPosition(Vector3(-0.55f, 0, 0));
-  Material ring(engine::Color(1, 1, 1, 0.55f));
+  guide->GetTransform().SetLocalPosition(Vector3(BarWidth * 0.5f - DialRadius - 0.15f, 0, 0));
+  guide->GetTransform().SetLocalEulerAngles(Vector3(0, 90, 0));
+  Material back(engine::Color(0.1f, 0.12f, 0.2f, 0.45f));
+  back.unlit = true;
+  Kit::Part(guide, "Face", MeshShape::Cylinder(DialRadius + 0.15f, 0.02f), back, Vector3(-0.03f, 0, 0), Vector3(0, 0, 90));
+  Material ring(engine::Color(1, 1, 1, 0.9f));
   ring.unlit = true;
-  Kit::Part(guide, "Circle", MeshShape::Torus(r, 0.025f), ring, Vector3(), Vector3(0, 0, 90));
-  Material window = Kit::Emissive(Kit::Hex("#3BE37A"));
-  window.color.a = 0.85f;
-  Kit::Part(guide, "Window",
-            MeshShape::Ribbon(Arc(CheerRig::SwingReleaseMinAngle, CheerRig::SwingReleaseMaxAngle, r, 16), 0.16f),
-            window, Vector3());
+  Kit::Polyline(guide, "Circle", Arc(0, 360, DialRadius, 40), 0.04f, 0.02f, ring);
+  Kit::Polyline(guide, "Window", Arc(CheerRig::SwingReleaseMinAngle, CheerRig::SwingReleaseMaxAngle, DialRadius, 12),
+                0.14f, 0.03f, Kit::Emissive(Kit::Hex("#3BE37A")));
+  Kit::Part(guide, "Pivot", MeshShape::Sphere(0.07f), Material(Kit::Hex("#E8ECF2")), Vector3(0.03f, 0, 0));
   GameObject* arrow = GameObject::Create("swingGuideArrow", &guide->GetTransform());
+  // Local +X faces the camera: the face sits behind, the arrow in front.
+  arrow->GetTransform().SetLocalPosition(Vector3(0.04f, 0, 0));
   const Material arrowMat = Kit::Emissive(Kit::Hex("#FFE45C"));
-  Kit::Part(arrow, "Shaft", MeshShape::Box(Vector3(0.05f, 0.05f, r - 0.25f)), arrowMat, Vector3(0, 0, (r - 0.25f) * 0.5f));
-  Kit::Part(arrow, "Tip", MeshShape::Cone(0.12f, 0.28f), arrowMat, Vector3(0, 0, r - 0.14f), Vector3(90, 0, 0));
+  Kit::Part(arrow, "Shaft", MeshShape::Box(Vector3(0.03f, 0.07f, DialRadius - 0.2f)), arrowMat,
+            Vector3(0, 0, (DialRadius - 0.2f) * 0.5f));
+  Kit::Part(arrow, "Tip", MeshShape::Cone(0.12f, 0.25f), arrowMat, Vector3(0, 0, DialRadius - 0.12f), Vector3(90, 0, 0));
   bar->swingGuide.Reset(guide);
   bar->swingGuideArrow.Reset(arrow);
   return Kit::Finish(go);

@@ -14,6 +14,7 @@
 #include "track/TrackObject.h"
 
 namespace engine {
+class Collider;
 class GameObject;
 class JsonReader;
 class Transform;
@@ -33,6 +34,9 @@ class SwingBar : public TrackObject {
   // Shown during the swing on easy levels; its arrow points from the pivot to the hip.
   engine::Ref<engine::GameObject> swingGuide;
   engine::Ref<engine::GameObject> swingGuideArrow;
+  // The collider her hands catch; off while she hangs and for a moment after the release, so that
+  // the hands let go of it freely.
+  engine::Ref<engine::Collider> grip;
   engine::RoutineHandle swingRoutine;
   engine::RoutineHandle tapRoutine;
   // Her angle around the bar in the last swing frame (degrees): 0 level with the pivot and ahead
@@ -48,11 +52,15 @@ class SwingBar : public TrackObject {
   // ...larger ones close at this many times the error per second.
   static constexpr float HandsAlignRate = 14.0f;
   static constexpr float SkippedHintLaterChance = 0.1f;
+  // The grip comes back this long after a release (as long as she ignores the bar).
+  static constexpr float GripBackSeconds = 0.25f;
 
   // Only the hands grab the bar; every other part passes it by.
   bool SkipCollisionFrom(const Corvane::Bodypart* bodypart) const override;
   bool AllowJumpInFrom(const Corvane::Bodypart* bodypart) const override;
   void OnJumpIn(Cheerleader* cheer) override;
+  // A new cheerleader finds the grip on, even if the last one left while holding it.
+  void OnNewCheer() override;
 
   JumpInPose GetJumpInPose() const override { return {true, JumpInPose::Pose::TweenStraight}; }
   // Opens her body; launches only inside the rig's release window.

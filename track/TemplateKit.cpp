@@ -41,6 +41,22 @@ GameObject* TemplateKit::Part(GameObject* parent, const char* name, const MeshSh
   return go;
 }
 
+GameObject* TemplateKit::Polyline(GameObject* parent, const char* name, const std::vector<Vector3>& points, float width,
+                                  float depth, const Material& mat) {
+  GameObject* line = GameObject::Create(name, &parent->GetTransform());
+  for (size_t i = 1; i < points.size(); ++i) {
+    const Vector3 d = points[i] - points[i - 1];
+    const float len = d.Magnitude();
+    if (len <= 0) continue;
+    GameObject* seg = GameObject::Create("Segment", &line->GetTransform());
+    seg->GetTransform().SetLocalPosition((points[i] + points[i - 1]) * 0.5f);
+    seg->GetTransform().SetLocalRotation(Quaternion::FromToRotation(Vector3::Forward(), d));
+    // A little longer than the gap so the joints close.
+    AddMesh(seg, MeshShape::Box(Vector3(depth, width, len + width * 0.5f)), mat);
+  }
+  return line;
+}
+
 engine::BoxCollider* TemplateKit::AddBox(GameObject* go, const Vector3& size, const Vector3& center, bool trigger) {
   auto* c = go->AddComponent<engine::BoxCollider>();
   c->SetSize(size);

@@ -32,6 +32,12 @@ class TemplateKit {
   static engine::GameObject* Part(engine::GameObject* parent, const char* name, const engine::MeshShape& shape,
                                   const engine::Material& mat, const engine::Vector3& localPosition,
                                   const engine::Vector3& euler = {});
+  // A line of thin boxes from point to point (the parent's local space), `width` across the line in
+  // the plane the points turn in and `depth` along the parent's X axis: an arc drawn in the
+  // parent's Y-Z plane shows face on from that axis.
+  static engine::GameObject* Polyline(engine::GameObject* parent, const char* name,
+                                      const std::vector<engine::Vector3>& points, float width, float depth,
+                                      const engine::Material& mat);
   static engine::BoxCollider* AddBox(engine::GameObject* go, const engine::Vector3& size,
                                      const engine::Vector3& center, bool trigger = false);
 

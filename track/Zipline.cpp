@@ -7,11 +7,12 @@
 #include "cheer/CheerRig.h"
 #include "cheer/Cheerleader.h"
 #include "corvane/Doll.h"
+#include "corvane/OstrinWait.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonReader.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "track/SwingBar.h"
 #include "track/TemplateKit.h"
@@ -92,11 +93,22 @@ void Zipline::ResetBar() {
   if (barCenter) barCenter->SetRotation(Quaternion::Identity());
 }
 
-Vector3 Zipline::JumpIn() const { return bar ? bar->TransformPoint(localJumpIn) : TrackObject::JumpIn(); }
+// Taken from the grip, which hangs plumb: through the trolley, tilted along a sloping cable, the aim
+// would lean back with the slope and put her hands short of the grip on a long, steep flight.
+Vector3 Zipline::JumpIn() const {
+  if (barCenter) return barCenter->TransformPoint(localJumpIn);
+  return bar ? bar->TransformPoint(localJumpIn) : TrackObject::JumpIn();
+}
 
 // ------------------------------------------------------------------ the ride
 
+void Zipline::OnNewCheer() {
+  TrackObject::OnNewCheer();
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(true);
+}
+
 void Zipline::OnJumpIn(Cheerleader* cheer) {
+  if (engine::Collider* g = grip.Get()) g->SetEnabled(false);
   travelRoutine.Stop();
   if (cheer && IsActiveAndEnabled()) travelRoutine = StartRoutine(TravelRoutine(engine::Ref<Cheerleader>(cheer)));
 }
@@ -105,6 +117,10 @@ void Zipline::EndTravel(Cheerleader* cheer) {
   travelRoutine.Stop();
   travelRoutine = {};
   ThrowAway(cheer);
+  engine::Ref<engine::Collider> g = grip;
+  Corvane::OstrinWait(this, GripBackSeconds, false, [g] {
+    if (engine::Collider* c = g.Get()) c->SetEnabled(true);
+  });
 }
 
 engine::Routine Zipline::TravelRoutine(engine::Ref<Cheerleader> cheer) {
@@ -177,11 +193,35 @@ constexpr float DefaultEndHeight = 3.7f;
 constexpr float PostTopAboveLine = 0.15f;
 // The grip hangs this far below the cable.
 constexpr float GripDrop = 0.45f;
+// The grip zone reaches this far below the grip, for hands that come in a little low.
+constexpr float GripBelow = 0.4f;
 
-void PlacePost(engine::Transform& post, float height) {
-  post.SetLocalPosition(Vector3(post.LocalPosition().x, (height + PostTopAboveLine) * 0.5f, post.LocalPosition().z));
-  if (auto* mr = post.GetGameObject().GetComponent<engine::MeshRenderer>()) mr->shape.height = height + PostTopAboveLine;
+constexpr float GantryHalfWidth = 1.3f;
+
+// A gantry at one end of the cable: two posts beside the track and a beam across at the cable.
+void PlaceGantry(engine::Transform& gantry, float height) {
+  for (int i = 0; i < gantry.ChildCount(); ++i) {
+    engine::Transform* part = gantry.GetChild(i);
+    auto* mr = part->GetGameObject().GetComponent<engine::MeshRenderer>();
+    if (part->GetGameObject().Name() == "Post") {
+      part->SetLocalPosition(Vector3(part->LocalPosition().x, (height + PostTopAboveLine) * 0.5f, 0));
+      if (mr) mr->shape.height = height + PostTopAboveLine;
+    } else {
+      part->SetLocalPosition(Vector3(0, height + 0.05f, 0));
+    }
+  }
 }
+
+GameObject* MakeGantry(GameObject* parent, const char* name, float z, float height, const Material& wood) {
+  GameObject* gantry = GameObject::Create(name, &parent->GetTransform());
+  gantry->GetTransform().SetLocalPosition(Vector3(0, 0, z));
+  for (float x : {-GantryHalfWidth, GantryHalfWidth})
+    Kit::Part(gantry, "Post", MeshShape::Cylinder(0.1f, 1), wood, Vector3(x, 0, 0));
+  Kit::Part(gantry, "Beam", MeshShape::Box(Vector3(GantryHalfWidth * 2 + 0.2f, 0.16f, 0.16f)), wood, Vector3());
+  PlaceGantry(gantry->GetTransform(), height);
+  return gantry;
+}
+
 }  // namespace
 
 GameObject* Zipline::MakeTemplate(engine::Transform* parent) {
@@ -190,12 +230,10 @@ GameObject* Zipline::MakeTemplate(engine::Transform* parent) {
   const Material post(Kit::Hex("#6B4F3A"));
   const Material metal(Kit::Hex("#C9D1DC"));
 
-  GameObject* leg1 = Kit::Part(go, "leg1", MeshShape::Cylinder(0.12f, 1), post, Vector3());
-  PlacePost(leg1->GetTransform(), DefaultStartHeight);
+  MakeGantry(go, "leg1", 0, DefaultStartHeight, post);
   GameObject* loc1 = GameObject::Create("leg1LineLoc", &go->GetTransform());
   loc1->GetTransform().SetLocalPosition(Vector3(0, DefaultStartHeight, 0));
-  GameObject* leg2 = Kit::Part(go, "leg2", MeshShape::Cylinder(0.12f, 1), post, Vector3(0, 0, DefaultLength));
-  PlacePost(leg2->GetTransform(), DefaultEndHeight);
+  GameObject* leg2 = MakeGantry(go, "leg2", DefaultLength, DefaultEndHeight, post);
   GameObject* loc2 = GameObject::Create("leg2LineLoc", &go->GetTransform());
   loc2->GetTransform().SetLocalPosition(Vector3(0, DefaultEndHeight, DefaultLength));
   z->leg2 = &leg2->GetTransform();
@@ -213,20 +251,22 @@ GameObject* Zipline::MakeTemplate(engine::Transform* parent) {
   Kit::AddMesh(handle, MeshShape::Box(Vector3(0.18f, 0.16f, 0.34f)), Material(Kit::Hex("#FF7A3D")));
   GameObject* grip = GameObject::Create("barCenter", &handle->GetTransform());
   grip->GetTransform().SetLocalPosition(Vector3(0, -GripDrop, 0));
-  GameObject* rod = Kit::Part(grip, "Grip", MeshShape::Capsule(0.05f, 1.0f),
-                              Material(Kit::Hex("#FF7A3D"), engine::MaterialPattern::Stripes, Kit::Hex("#FFE45C"), 8),
-                              Vector3(), Vector3(0, 0, 90));
-  auto* col = rod->AddComponent<engine::CapsuleCollider>();
-  col->SetRadius(0.09f);
-  col->SetHeight(1.0f);
-  col->SetDirection(1);
+  Kit::Part(grip, "Grip", MeshShape::Capsule(0.05f, 1.0f),
+            Material(Kit::Hex("#FF7A3D"), engine::MaterialPattern::Stripes, Kit::Hex("#FFE45C"), 8), Vector3(),
+            Vector3(0, 0, 90));
+  // The grip zone: the grip and the space over it up to the cable, so that raised arms that come
+  // in a little high still catch it, together with the head or chest that reach it in the same
+  // moment.
+  GameObject* zone = GameObject::Create("GripZone", &grip->GetTransform());
+  z->grip.Reset(Kit::AddBox(zone, Vector3(1.0f, GripDrop + GripBelow, 0.25f), Vector3(0, (GripDrop - GripBelow) * 0.5f, 0)));
   for (float x : {-0.42f, 0.42f})
     Kit::Part(grip, "Strap", MeshShape::Box(Vector3(0.03f, GripDrop, 0.03f)), metal, Vector3(x * 0.5f, GripDrop * 0.5f, 0),
               Vector3(0, 0, x > 0 ? -20.0f : 20.0f));
   z->bar = &handle->GetTransform();
   z->barCenter = &grip->GetTransform();
-  // The hip is aimed two units below the grip: arriving upright with her arms up, her hands meet it.
-  z->localJumpIn = Vector3(0, -GripDrop - 2.0f, 0);
+  // The hip is aimed an arm's and body's length straight below the grip (the rig aims one unit above
+  // the point): arriving upright with her arms up, her hands meet it.
+  z->localJumpIn = Vector3(0, -2.0f, 0);
   z->SetupLine();
   z->ResetBar();
   return Kit::Finish(go);
@@ -243,8 +283,8 @@ void Zipline::ReadParams(GameObject& go, engine::JsonReader& p) {
     z->leg1LineLoc->SetLocalPosition(Vector3(0, startHeight, 0));
     z->leg2LineLoc->SetLocalPosition(Vector3(0, endHeight, length));
     z->leg2->SetLocalPosition(Vector3(0, 0, length));
-    PlacePost(*z->leg2, endHeight);
-    if (engine::Transform* leg1 = go.GetTransform().Find("leg1")) PlacePost(*leg1, startHeight);
+    PlaceGantry(*z->leg2, endHeight);
+    if (engine::Transform* leg1 = go.GetTransform().Find("leg1")) PlaceGantry(*leg1, startHeight);
   }
   p.Read("slideSpeed", z->slideSpeed);
   p.Read("startDistance", z->startDistance);

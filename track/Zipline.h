@@ -8,10 +8,12 @@
 // Angles: dir(a) is the hanging direction (down from the grip) turned by a degrees about the grip's
 // right axis (world +X): a positive angle trails behind the handle, a negative one swings ahead.
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "track/TrackObject.h"
 
 namespace engine {
+class Collider;
 class GameObject;
 class JsonReader;
 class Transform;
@@ -42,11 +44,16 @@ class Zipline : public TrackObject {
   // Entry reference angle and exit angle, degrees.
   float inAngle = 20.0f;
   float outAngle = -60.0f;
+  // The collider her hands catch; off during the ride and for a moment after the release, so that
+  // the hands let go of it freely.
+  engine::Ref<engine::Collider> grip;
   engine::RoutineHandle travelRoutine;
 
   // A ride never lasts less than this; the hip reaches the hanging circle within MaxPullInSeconds.
   static constexpr float MinRideSeconds = 0.25f;
   static constexpr float MaxPullInSeconds = 0.2f;
+  // The grip comes back this long after a release (as long as she ignores the zipline).
+  static constexpr float GripBackSeconds = 0.25f;
 
   // The ride's distances and times, from the line points at the grab.
   struct RidePlan {
@@ -75,7 +82,10 @@ class Zipline : public TrackObject {
   bool SkipCollisionFrom(const Corvane::Bodypart* bodypart) const override;
   bool AllowJumpInFrom(const Corvane::Bodypart* bodypart) const override;
   void OnJumpIn(Cheerleader* cheer) override;
+  // A new cheerleader finds the grip on, even if the last one left while holding it.
+  void OnNewCheer() override;
   // Follows the handle wherever it is.
+  // localJumpIn from the grip, which hangs plumb (not from the trolley, which tilts with the cable).
   engine::Vector3 JumpIn() const override;
 
   JumpInPose GetJumpInPose() const override { return {true, JumpInPose::Pose::TweenStraight}; }

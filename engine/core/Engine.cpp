@@ -129,11 +129,14 @@ void Engine::RunPendingStarts() {
 
 template <class F>
 void Engine::ForEachSystem(F&& f) {
-  // A hook may create a system (GetSystem inserts), so walk a snapshot.
-  std::vector<EngineSystem*> snapshot;
-  snapshot.reserve(systems_.size());
+  // A hook may create a system (GetSystem inserts), so walk a snapshot (kept between frames; a walk
+  // started from inside a hook takes its own).
+  std::vector<EngineSystem*> nested;
+  std::vector<EngineSystem*>& snapshot = systemWalks_++ == 0 ? systemSnapshot_ : nested;
+  snapshot.clear();
   for (auto& s : systems_) snapshot.push_back(s.get());
   for (EngineSystem* s : snapshot) f(*s);
+  --systemWalks_;
 }
 
 template <class F>
@@ -289,12 +292,16 @@ void Engine::DestroyNow(Component* c) {
   }
   if (c->awoken_) c->OnDestroy();
   c->MarkDead();
-  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c)
+  if (c->registryIndex_ < components_.size() && components_[c->registryIndex_] == c) {
     components_[c->registryIndex_] = nullptr;
+    registryHoles_ = true;
+  }
   for (int h = 0; h < HookCount; ++h) {
     std::vector<Component*>& list = hookLists_[h];
-    if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < list.size() && list[c->hookIndex_[h]] == c)
+    if ((c->hooks_ & (1u << h)) && c->hookIndex_[h] < list.size() && list[c->hookIndex_[h]] == c) {
       list[c->hookIndex_[h]] = nullptr;
+      registryHoles_ = true;
+    }
   }
   for (auto& p : pendingStart_)
     if (p == c) p = nullptr;
@@ -334,7 +341,9 @@ void Engine::EndOfFrame() {
                   routines_.end());
   graveyardComponents_.clear();
   graveyardObjects_.clear();
-  // Compact the update list, keeping creation order.
+  // Compact the update lists, keeping creation order (only when a component left them).
+  if (!registryHoles_) return;
+  registryHoles_ = false;
   size_t w = 0;
   for (size_t r = 0; r < components_.size(); ++r) {
     Component* c = components_[r];

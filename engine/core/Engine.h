@@ -171,6 +171,7 @@ class Engine {
   std::unique_ptr<Scene> persistentScene_;
   std::vector<Component*> components_;  // creation order; null slots compacted at frame end
   std::vector<Component*> hookLists_[HookCount];  // the same, only those overriding the hook
+  bool registryHoles_ = false;                     // a component was removed since the last compaction
   std::vector<Component*> pendingStart_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Object*> pendingDestroy_;
@@ -178,6 +179,8 @@ class Engine {
   std::vector<std::unique_ptr<Component>> graveyardComponents_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemSlots_;  // by SystemSlot<T>()
+  std::vector<EngineSystem*> systemSnapshot_;
+  int systemWalks_ = 0;
   std::string pendingScene_;
   Event<Scene&> sceneLoaded_;
 

@@ -109,6 +109,8 @@ class GameObject : public Object {
   }
   // Clears the flag here and below (only flagged objects are visited).
   void ClearSubtreeChanged();
+  // Clears the flag here only: for a walk that visits the children itself and clears theirs.
+  void ClearOwnChangedFlag() { subtreeChanged_ = false; }
   // Counts, process-wide, every change of the tree's shape: an object created or destroyed, a new
   // parent, a component added or destroyed (for caches of values derived along parent chains).
   static unsigned long long StructureVersion() { return structureVersion_; }

@@ -254,6 +254,7 @@ struct WorldImpl {
   std::map<PairKey, PairAcc> current;
   std::map<PairKey, PairInfo> touching;
   std::vector<Rigidbody*> scratch;
+  std::vector<Collider*> riders;     // own objects (triggers) riding on a body, for this step
 };
 
 namespace {
@@ -904,6 +905,10 @@ void PhysicsWorld::FixedStep(float dt) {
   const int n = subSteps_;
   const btScalar h = dt / n;
   w.current.clear();
+  // Nothing joins or leaves the world until the contacts are dispatched at the end of the step.
+  w.riders.clear();
+  for (Collider* c : w.colliders)
+    if (c->state_->objectInWorld && c->state_->attached) w.riders.push_back(c);
 
   // Continuous forces of this step, held over every substep like Bullet's own stepping.
   btVector3 g = ToBt(gravity_);
@@ -952,12 +957,10 @@ void PhysicsWorld::FixedStep(float dt) {
         s.preVel = s.body->getLinearVelocity();
       }
     }
-    for (Collider* c : w.colliders) {
+    for (Collider* c : w.riders) {
       ColliderState& cs = *c->state_;
-      if (cs.objectInWorld && cs.attached) {
-        BodyState& bs = *cs.attached->state_;
-        cs.object->setWorldTransform(bs.body->getCenterOfMassTransform() * bs.principalInv * cs.relToBody);
-      }
+      BodyState& bs = *cs.attached->state_;
+      cs.object->setWorldTransform(bs.body->getCenterOfMassTransform() * bs.principalInv * cs.relToBody);
     }
     w.world.Substep(h);
     for (Rigidbody* rb : w.bodies) {
@@ -978,13 +981,11 @@ void PhysicsWorld::FixedStep(float dt) {
     s.accel.setZero();
     s.angAccel.setZero();
   }
-  for (Collider* c : w.colliders) {
+  for (Collider* c : w.riders) {
     ColliderState& cs = *c->state_;
-    if (cs.objectInWorld && cs.attached) {
-      BodyState& bs = *cs.attached->state_;
-      cs.object->setWorldTransform(bs.body->getCenterOfMassTransform() * bs.principalInv * cs.relToBody);
-      w.world.updateSingleAabb(cs.object.get());
-    }
+    BodyState& bs = *cs.attached->state_;
+    cs.object->setWorldTransform(bs.body->getCenterOfMassTransform() * bs.principalInv * cs.relToBody);
+    w.world.updateSingleAabb(cs.object.get());
   }
   WriteBack();
   ++stepCount_;

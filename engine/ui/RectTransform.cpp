@@ -44,6 +44,8 @@ void RectTransform::Changed() {
 
 void RectTransform::SizesChanged() { ++gSizeEpoch; }
 
+unsigned long long RectTransform::SizeEpoch() { return gSizeEpoch; }
+
 RectTransform* RectTransform::ParentRect() const {
   GameObject* p = GetGameObject().Parent();
   if (!p) return nullptr;

@@ -118,6 +118,8 @@ class RectTransform : public Component {
  public:
   // Drops every cached size (a canvas's screen size or fields changed).
   static void SizesChanged();
+  // Changes with every change of a rect value or a canvas's size (compared for equality only).
+  static unsigned long long SizeEpoch();
 
  private:
   void WriteTransform();

@@ -108,10 +108,8 @@ ScrollView* FirstScrollView(const GameObject& from) {
   return nullptr;
 }
 
-void FitPass(GameObject& go) {
-  if (!go.GetComponent<RectTransform>()) return;
-  for (auto& ch : go.Children())
-    if (ch->ActiveInHierarchy()) FitPass(*ch);
+// Fitted groups take the size of their row (children's current sizes).
+void FitGroups(GameObject& go) {
   for (LayoutGroup* g : go.GetComponents<LayoutGroup>()) {
     if (!g->Enabled() || !g->fitToContent) continue;
     RectTransform* rt = go.GetComponent<RectTransform>();
@@ -120,6 +118,13 @@ void FitPass(GameObject& go) {
     (g->IsHorizontal() ? want.x : want.y) = g->PreferredMainSize();
     if (!(want == size)) rt->SetSize(want);
   }
+}
+
+void FitPass(GameObject& go) {
+  if (!go.GetComponent<RectTransform>()) return;
+  for (auto& ch : go.Children())
+    if (ch->ActiveInHierarchy()) FitPass(*ch);
+  FitGroups(go);
 }
 
 void ArrangePass(GameObject& go) {
@@ -133,6 +138,46 @@ void ArrangePass(GameObject& go) {
   for (ScrollView* v : go.GetComponents<ScrollView>())
     if (v->Enabled()) v->Refresh();
 }
+
+// The passes of a layout that skips subtrees which are still as the last pass left them: nothing
+// in them changed (no flag) and no size or tree shape anywhere changed since the last pass began
+// (a size reaches down to the children; a pass that changes one makes the next one whole).
+struct GuidedLayout {
+  unsigned long long epoch, structure;  // at the start of the previous pass
+  bool Whole() const {
+    return RectTransform::SizeEpoch() != epoch || GameObject::StructureVersion() != structure;
+  }
+  bool Skip(const GameObject& go) const { return !go.SubtreeChanged() && !Whole(); }
+
+  void Fit(GameObject& go) const {
+    if (!go.GetComponent<RectTransform>()) return;
+    for (auto& ch : go.Children())
+      if (ch->ActiveInHierarchy() && !Skip(*ch)) Fit(*ch);
+    FitGroups(go);
+  }
+  // As ArrangePass; each object's flag is cleared when it is visited, so what the pass itself moves
+  // flags it again for the next pass. Skipped, inactive and non-UI children lose their flags too.
+  void Arrange(GameObject& go) const {
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (!rt) {
+      go.ClearSubtreeChanged();
+      return;
+    }
+    go.ClearOwnChangedFlag();
+    rt->Sync();
+    for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
+      if (g->Enabled()) g->Arrange();
+    for (auto& ch : go.Children()) {
+      if (!ch->ActiveInHierarchy()) {
+        ch->ClearSubtreeChanged();
+      } else if (!Skip(*ch)) {
+        Arrange(*ch);
+      }
+    }
+    for (ScrollView* v : go.GetComponents<ScrollView>())
+      if (v->Enabled()) v->Refresh();
+  }
+};
 
 }  // namespace
 
@@ -204,14 +249,17 @@ void UISystem::LayoutAll() {
     }
     if (changed) e->GetGameObject().MarkChanged();
   }
-  for (Canvas* c : Canvases()) {
+  for (Canvas* c : Canvases())
     if (c->LayoutInputsChanged()) c->GetGameObject().MarkChanged();
+  const GuidedLayout pass{lastPassEpoch_, lastPassStructure_};
+  lastPassEpoch_ = RectTransform::SizeEpoch();
+  lastPassStructure_ = GameObject::StructureVersion();
+  for (Canvas* c : Canvases()) {
     c->ApplyTransform();
     GameObject& go = c->GetGameObject();
-    if (!go.SubtreeChanged()) continue;  // nothing moved: the last pass's result stands
-    // Cleared before the pass: what the pass itself moves flags the canvas for one more pass.
-    go.ClearSubtreeChanged();
-    LayoutSubtree(go);
+    if (pass.Skip(go)) continue;  // nothing moved: the last pass's result stands
+    pass.Fit(go);
+    pass.Arrange(go);
   }
 }
 

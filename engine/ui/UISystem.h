@@ -20,11 +20,13 @@
 //
 // Layout runs in LateUpdate (after game logic and tweens of the frame) and before each frame's
 // queued touches are tested; it syncs every RectTransform with its Transform, places canvases and
-// arranges layout groups. A canvas is laid out only when something under it changed since its last
-// pass (GameObject::SubtreeChanged: transforms, activity, components, children; rect values; the
-// fields of its layout groups, scroll views and the canvas itself; the screen size), and once more
-// after a pass that itself moved something, so what it produces is what laying out every frame
-// would. Creating the UI system installs it as the input system's router.
+// arranges layout groups. Only what changed is laid out: a canvas, and within it a subtree, is
+// visited when something under it changed since its last pass (GameObject::SubtreeChanged:
+// transforms, activity, components, children; rect values; the fields of its layout groups, scroll
+// views and the canvas itself), and everything is visited when a size or the tree's shape changed
+// since the last pass began. A pass that itself moves something is followed by another, so what it
+// produces is what laying out everything every frame would. Creating the UI system installs it as
+// the input system's router.
 #include <map>
 #include <vector>
 
@@ -105,6 +107,7 @@ class UISystem : public EngineSystem, public PointerRouter {
   Vector2 screenSize_{1080, 1920};
   std::vector<Canvas*> canvases_;  // enabling order
   std::vector<Component*> layoutElements_;  // LayoutGroup and ScrollView, enabling order
+  unsigned long long lastPassEpoch_ = 0, lastPassStructure_ = 0;  // at the start of the last pass
   std::map<int, Pointer> pointers_;
 };
 

@@ -98,4 +98,29 @@ TEST_F(LayoutOnChangeTest, ActivityAndOrderReachTheRow) {
   EXPECT_NEAR(X(0), 40, 0.01f);
 }
 
+// A fitted row grows when one child grows; an untouched sibling stretched over the row has to follow
+// it although nothing under that sibling changed (sizes reach down past unflagged subtrees).
+TEST_F(LayoutOnChangeTest, UntouchedSubtreesFollowASizeChangeAbove) {
+  row->fitToContent = true;
+  auto* band = RectTransform::Create("band", &panel->GetTransform());
+  band->ignoreLayout = true;
+  band->Stretch();
+  auto* mark = RectTransform::Create("mark", &band->GetTransform());
+  mark->SetAnchors({1, 0.5f}, {1, 0.5f});  // pinned to the band's right edge
+  mark->SetSize({10, 10});
+  Settle();
+  EXPECT_NEAR(panel->Size().x, 300, 0.01f);
+  EXPECT_NEAR(mark->ScreenRect().Center().x, panel->ScreenRect().XMax(), 0.01f);
+
+  const float before = mark->GetTransform().Position().x;
+  kids[1]->SetSizeDelta({250, 50});
+  Settle();
+  // The Transforms first: the rect getters would sync on their own.
+  // The panel grows by 150 about its centre: its right edge moves 75.
+  EXPECT_NEAR(mark->GetTransform().Position().x - before, 75, 0.01f) << "the layout synced the Transform";
+  EXPECT_NEAR(panel->Size().x, 450, 0.01f);
+  EXPECT_NEAR(band->ScreenRect().width, panel->ScreenRect().width, 0.01f);
+  EXPECT_NEAR(mark->ScreenRect().Center().x, panel->ScreenRect().XMax(), 0.01f);
+}
+
 }  // namespace uitest

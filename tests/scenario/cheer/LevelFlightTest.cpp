@@ -3,6 +3,7 @@
 // onto the stack.
 #include <gtest/gtest.h>
 
+#include "track/Trampoline.h"
 #include "../ShippedLevelFixture.h"
 
 #include <memory>
@@ -42,6 +43,9 @@ struct Outcome {
   int passed = 0;
   int trackObjects = 0;
   MedalType medal = MedalType::None;
+  // The level holds other track objects than trampolines (they need taps, or count flips while
+  // they carry her): this player's rule is not theirs.
+  bool notTrampolinesOnly = false;
 };
 
 class LevelFlight : public ShippedLevelTest {
@@ -53,6 +57,10 @@ class LevelFlight : public ShippedLevelTest {
     Cheerleader* c = root->currentCheerleader.Get();
     if (!c) return run;
     run.trackObjects = root->map ? static_cast<int>(root->map->trackObjects.size()) : 0;
+    if (root->map)
+      for (const auto& t : root->map->trackObjects)
+        if (!dynamic_cast<Trampoline*>(t.Get())) run.notTrampolinesOnly = true;
+    if (run.notTrampolinesOnly) return run;
     engine::InputSystem& input = engine::Input::System();
     for (int i = 0; i < 300 && !(root->isReady && c->isReadyToBegin); ++i) eng->Step(kFrame);
     input.InjectKey(engine::Key::Space, true);
@@ -88,9 +96,12 @@ TEST_F(LevelFlight, OneOrTwoFlipsPerJumpStackHerOnEveryShippedLevel) {
   for (int i = 0; i < static_cast<int>(book->levels.size()); ++i) levels.emplace_back(i, LevelType::Normal);
   for (int i = 0; i < static_cast<int>(book->bonusLevels.size()); ++i) levels.emplace_back(i, LevelType::Bonus);
   ASSERT_FALSE(levels.empty());
+  int flown = 0;
   for (auto [index, type] : levels) {
     const std::string name = std::string(type == LevelType::Bonus ? "bonus " : "level ") + std::to_string(index);
     const Outcome one = Play(index, type, 1);
+    if (one.notTrampolinesOnly) continue;
+    ++flown;
     EXPECT_TRUE(one.stacked) << name;
     // Every trampoline passed feet first, one whole flip per jump.
     EXPECT_EQ(one.passed, one.trackObjects) << name;
@@ -103,4 +114,5 @@ TEST_F(LevelFlight, OneOrTwoFlipsPerJumpStackHerOnEveryShippedLevel) {
     EXPECT_EQ(two.flips, 2 * (two.trackObjects + 1) - (lowFirstHop ? 1 : 0)) << name;
     EXPECT_GE(static_cast<int>(two.medal), static_cast<int>(one.medal)) << name;
   }
+  EXPECT_GE(flown, 25) << "most of the book is trampolines only";
 }

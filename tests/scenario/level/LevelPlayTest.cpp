@@ -2,6 +2,8 @@
 // from take-off lands her on the stack.
 #include <gtest/gtest.h>
 
+#include "track/LevelMap.h"
+#include "track/Trampoline.h"
 #include "../ShippedLevelFixture.h"
 
 #include <cstdio>
@@ -42,6 +44,9 @@ struct Outcome {
   int flips = 0;
   int passed = 0;
   std::string last;
+  // The level holds other track objects than trampolines, which wait for taps or carry her: one
+  // hold from take-off is not how a player passes them.
+  bool notTrampolinesOnly = false;
 };
 
 class LevelPlay : public ShippedLevelTest {
@@ -53,6 +58,10 @@ class LevelPlay : public ShippedLevelTest {
     if (!root) return out;
     Cheerleader* c = root->currentCheerleader.Get();
     if (!c) return out;
+    if (root->map)
+      for (const auto& t : root->map->trackObjects)
+        if (!dynamic_cast<Trampoline*>(t.Get())) out.notTrampolinesOnly = true;
+    if (out.notTrampolinesOnly) return out;
     for (int i = 0; i < 300 && !(root->isReady && c->isReadyToBegin); ++i) eng->Step(kFrame);
     root->OnTap();
     for (int i = 0; i < 400 && c->rig->currentState != CheerRig::State::Flipping; ++i) eng->Step(kFrame);
@@ -84,10 +93,13 @@ class LevelPlay : public ShippedLevelTest {
 
 // The first hold length (in steps of 3 frames) that stacks her on the level, or -1. LEVEL_TRACE
 // prints every run; LEVEL_SWEEP tries every hold length (for tuning the levels' medal thresholds).
+constexpr int kNotTrampolinesOnly = -2;
+
 static int FirstStackingHold(LevelPlay& play, int index, LevelType type) {
   const bool trace = std::getenv("LEVEL_TRACE") != nullptr;
   for (int hold = 0; hold <= 90; hold += 3) {
     Outcome o = play.Play(index, type, hold);
+    if (o.notTrampolinesOnly) return kNotTrampolinesOnly;
     if (trace)
       std::printf("%s %2d hold %2d: %s flips %d passed %d last: %s\n", type == LevelType::Bonus ? "bonus" : "level",
                   index, hold, o.stacked ? "STACKED" : (o.fallen ? "fallen" : "?"), o.flips, o.passed, o.last.c_str());
@@ -99,8 +111,14 @@ static int FirstStackingHold(LevelPlay& play, int index, LevelType type) {
 TEST_F(LevelPlay, EveryShippedLevelCanBeStacked) {
   GameBook* book = GameBook::BookA();
   ASSERT_NE(book, nullptr);
-  for (int i = 0; i < static_cast<int>(book->levels.size()); ++i)
-    EXPECT_GE(FirstStackingHold(*this, i, LevelType::Normal), 0) << "level index " << i;
-  for (int i = 0; i < static_cast<int>(book->bonusLevels.size()); ++i)
-    EXPECT_GE(FirstStackingHold(*this, i, LevelType::Bonus), 0) << "bonus index " << i;
+  int played = 0;
+  auto check = [&](int i, LevelType type) {
+    const int hold = FirstStackingHold(*this, i, type);
+    if (hold == kNotTrampolinesOnly) return;
+    ++played;
+    EXPECT_GE(hold, 0) << (type == LevelType::Bonus ? "bonus index " : "level index ") << i;
+  };
+  for (int i = 0; i < static_cast<int>(book->levels.size()); ++i) check(i, LevelType::Normal);
+  for (int i = 0; i < static_cast<int>(book->bonusLevels.size()); ++i) check(i, LevelType::Bonus);
+  EXPECT_GE(played, 25) << "most of the book is trampolines only";
 }

@@ -39,13 +39,14 @@ class TrackLevelScenario : public Scenario {
   }
 
   // Boots the game on a content copy whose book is `levels`, with a bot of `kind` at the controls.
-  void Start(const std::vector<std::string>& levels, Bot::Kind kind = Bot::Kind::Gold) {
+  void Start(const std::vector<std::string>& levels, Bot::Kind kind = Bot::Kind::Gold, bool onDisk = false) {
     savedRoot = engine::Resources::Root();
     char tmpl[] = "/tmp/tumblora-track-XXXXXX";
     dir = mkdtemp(tmpl);
     std::filesystem::copy(std::string(TUMBLORA_SOURCE_DIR) + "/content", dir / "content",
                           std::filesystem::copy_options::recursive);
-    nlohmann::json book = {{"levels", levels}, {"bonusLevels", nlohmann::json::array()}};
+    // A bonus level too: the book offers one after the fifth win.
+    nlohmann::json book = {{"levels", levels}, {"bonusLevels", {"Bonus01"}}};
     std::ofstream(dir / "content/resources/GameBook.json") << book.dump();
     std::ofstream(dir / "content/resources/GameBook_Pool.json") << book.dump();
     engine::Resources::SetRoot((dir / "content").string());
@@ -55,6 +56,7 @@ class TrackLevelScenario : public Scenario {
 
     Application::Options o;
     o.sdk.fetchDelaySeconds = 0.0f;
+    if (onDisk) o.dataDir = (dir / "data").string();
     Boot(o);
     out = std::tmpfile();
     ASSERT_NE(out, nullptr);

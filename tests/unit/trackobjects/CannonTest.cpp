@@ -74,8 +74,9 @@ TEST_F(CannonTest, LoadedSheIsHeldAtTheLocatorWhileTheBarrelRisesIntoTheWindow) 
   const int frames = FramesUntil([this] { return cannon->CheerGoodAngle; });
   EXPECT_NEAR((frames - 1) / 60.0f, 60.0f / 270.0f, 1.5f / 60);
   EXPECT_NEAR((cheer->rig->HipBody()->Position() - cannon->hipLocator->Position()).Magnitude(), 0.0f, 1e-4f);
-  const Vector3 arrow = cannon->guideArrow->GetTransform().Forward();
-  EXPECT_GT(Vector3::Dot(arrow, cannon->hipLocator->Up()), 0.999f) << "the arrow points out of the barrel";
+  // In its dial (the barrel's plane turned to the camera) the arrow points out of the barrel.
+  const Vector3 arrow = cannon->guideArrow->GetTransform().LocalRotation() * Vector3::Forward();
+  EXPECT_GT(Vector3::Dot(arrow, cannon->hipLocator->Up()), 0.999f);
 }
 
 TEST_F(CannonTest, TapsInTheFirstQuarterSecondCountForNothing) {

@@ -100,7 +100,8 @@ TEST_F(SwingBarTest, WithoutATapSheGoesRoundAndRoundAndTheArrowFollowsHer) {
     turned += engine::Mathf::DeltaAngle(last, bar->latestCheerAngle);
     last = bar->latestCheerAngle;
     const Vector3 b = cheer->rig->HipBody()->Position() - bar->barCenter->Position();
-    const Vector3 arrow = bar->swingGuideArrow->GetTransform().Forward();
+    // The dial shows the swing's plane: the arrow's own forward, in the dial, is the pivot-to-hip.
+    const Vector3 arrow = bar->swingGuideArrow->GetTransform().LocalRotation() * Vector3::Forward();
     ASSERT_GT(Vector3::Dot(arrow, b.Normalized()), 0.999f) << "frame " << i;
   }
   EXPECT_NEAR(turned, 270.0f * 4, 5.0f) << "three full circles in four seconds";
@@ -142,4 +143,23 @@ TEST_F(SwingBarTest, ASkippedPartGivesTheGrabHintAndOnlyThen) {
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->text, "Grab swing with your hands");
   EXPECT_EQ(hint->alwaysUpToLevel, GameConfig::Instance()->swingGuideEasyLevel);
+}
+
+TEST_F(SwingBarTest, TheGripIsOffWhileSheHangsAndBackAMomentAfterTheRelease) {
+  Grab();
+  EXPECT_FALSE(bar->grip->Enabled()) << "her hands are in it";
+  Step(25);
+  cheer->OnUserTap();
+  Step();
+  ASSERT_FALSE(bar->swingRoutine.IsRunning());
+  EXPECT_FALSE(bar->grip->Enabled());
+  Step(static_cast<int>(std::ceil(SwingBar::GripBackSeconds * 60)) + 1);
+  EXPECT_TRUE(bar->grip->Enabled());
+
+  // A cheerleader who left while hanging does not leave the bar without its grip.
+  Grab();
+  EXPECT_FALSE(bar->grip->Enabled());
+  engine::DestroyImmediate(&cheer->GetGameObject());
+  bar->OnNewCheer();
+  EXPECT_TRUE(bar->grip->Enabled());
 }

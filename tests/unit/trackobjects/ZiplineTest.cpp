@@ -116,5 +116,9 @@ TEST_F(ZiplineTest, TheRideCarriesHerStepByStepAndLetsHerGoAtTheFarEnd) {
   // Nothing brings the handle back: the next cheerleader is aimed at the far end.
   z->OnNewCheer();
   EXPECT_LT((z->bar->Position() - farEnd).Magnitude(), 1e-4f);
-  EXPECT_NEAR((z->JumpIn() - z->bar->TransformPoint(z->localJumpIn)).Magnitude(), 0.0f, 1e-5f);
+  // ... plumb below its grip, whatever the cable's slope.
+  const Vector3 below = z->barCenter->Position() - z->JumpIn();
+  EXPECT_NEAR(below.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(below.z, 0.0f, 1e-5f);
+  EXPECT_GT(below.y, 1.0f);
 }
