@@ -50,27 +50,12 @@ cmake --build "$BUILD" -j "$JOBS"
 t1=$(date +%s)
 readelf -h "$BUILD/tumblora-sim" | grep -q "AArch64" || { echo "arm64.sh: $BUILD/tumblora-sim is not an arm64 program"; exit 1; }
 
-# --- tests under emulation ----------------------------------------------------------------------------
-# Unit, engine and scenario tests run. Client tests are not built: they need SDL, GLES and a GPU
-# driver, and the client is not part of this build. Under emulation the tests run about 20 times slower
-# than natively, so the playthroughs of whole books (sweeps, landing windows, every shipped level: over
-# ten minutes each here) are left out unless ARM64_TESTS=full; the replay check below compares a
-# five-level game on both machines instead.
-status=0
-EXCLUDE=()
-if [ "${ARM64_TESTS:-}" != full ]; then
-  EXCLUDE=(-E '^(LevelTools\.Sweep|LandingWindow\.|LevelFlight\..*EveryShippedLevel|LevelPlay\.EveryShippedLevel)')
-fi
-if [ "${ARM64_TESTS:-}" != none ]; then
-  (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -L 'unit|engine|scenario' "${EXCLUDE[@]}") || status=1
-fi
-t2=$(date +%s)
-
 # --- Bullet without fused multiply-adds ----------------------------------------------------------------
 # Debian compiles its arm64 Bullet with GCC's default contraction, so it fuses multiply-adds that the
 # x86-64 build (no FMA in the x86-64 baseline) rounds twice. The game brings its own Bullet on phones;
 # this builds the same Debian source release for arm64 with -ffp-contract=off (the three libraries we
-# link, same version and sonames) to show that the rest of our arm64 build matches x86-64 to the bit.
+# link, same version and sonames). The tests run on it, as the game would on a phone, and the replay
+# check below shows that the rest of our arm64 build then matches x86-64 to the bit.
 bullet="$ROOT/build/arm64-bullet"
 bullet_libs="$bullet/lib"
 if [ ! -f "$bullet_libs/libBulletDynamics.so.3.24" ]; then
@@ -102,6 +87,24 @@ fused() { aarch64-linux-gnu-objdump -d "$1" | grep -cE '\sf(n)?m(add|sub)\s' || 
 echo "arm64.sh: fused multiply-add instructions: our tumblora-sim $(fused "$BUILD/tumblora-sim")," \
   "Debian's libBulletDynamics $(fused /usr/lib/aarch64-linux-gnu/libBulletDynamics.so.3.24)," \
   "rebuilt libBulletDynamics $(fused "$bullet_libs/libBulletDynamics.so.3.24")"
+t2=$(date +%s)
+
+# --- tests under emulation ----------------------------------------------------------------------------
+# Unit, engine and scenario tests run. Client tests are not built: they need SDL, GLES and a GPU
+# driver, and the client is not part of this build. Under emulation the tests run about 20 times slower
+# than natively, so the playthroughs of whole books (sweeps, landing windows, every shipped level: over
+# ten minutes each here) are left out unless ARM64_TESTS=full; the replay check below compares a
+# five-level game on both machines instead. They run on the contraction-free Bullet: with Debian's, a
+# level fitted close to its edge can end otherwise than on x86-64 (hip positions there drift by millimetres).
+status=0
+EXCLUDE=()
+if [ "${ARM64_TESTS:-}" != full ]; then
+  EXCLUDE=(-E '^(LevelTools\.Sweep|LandingWindow\.|LevelFlight\..*EveryShippedLevel|LevelPlay\.EveryShippedLevel)')
+fi
+if [ "${ARM64_TESTS:-}" != none ]; then
+  (cd "$BUILD" && LD_LIBRARY_PATH="$bullet_libs" ctest --output-on-failure -j "$JOBS" -L 'unit|engine|scenario' \
+    "${EXCLUDE[@]}") || status=1
+fi
 t3=$(date +%s)
 
 # --- the same replay on both machines -----------------------------------------------------------------
@@ -159,6 +162,6 @@ else
   fi
 fi
 
-echo "arm64.sh: build $((t1 - t0)) s, tests $((t2 - t1)) s, contraction-free Bullet $((t3 - t2)) s," \
+echo "arm64.sh: build $((t1 - t0)) s, contraction-free Bullet $((t2 - t1)) s, tests $((t3 - t2)) s," \
   "replays $((t4 - t3)) s, with $JOBS jobs"
 exit $status
