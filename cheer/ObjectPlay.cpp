@@ -22,8 +22,8 @@ std::optional<bool> ObjectPlay::Finger(const Cheerleader& cheer, bool fingerDown
   }
   if (holder->OverrideFlipControl()) return std::nullopt;
   const int launches = cheer.rig ? cheer.rig->flipJumped : 0;
-  if (holder != ridden_) {
-    ridden_ = holder;
+  if (holder->InstanceId() != riddenId_) {
+    riddenId_ = holder->InstanceId();
     rideLaunches_ = launches;
   }
   // Until the ride launches her on (the object is forgotten a moment later).

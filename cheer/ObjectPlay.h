@@ -8,6 +8,7 @@
 //   ObjectPlay play;                          // one per cheerleader
 //   std::optional<bool> f = play.Finger(*cheer, fingerDown, frameSeconds);
 //   bool down = f ? *f : planner.ShouldHold(...);
+#include <cstdint>
 #include <optional>
 
 #include "cheer/FlipPlanner.h"
@@ -26,7 +27,7 @@ class ObjectPlay {
   std::optional<bool> Finger(const Cheerleader& cheer, bool fingerDown, float frameSeconds);
   // Forgets the ride of the last cheerleader; keeps the timing.
   void Reset() {
-    ridden_ = nullptr;
+    riddenId_ = 0;
     rideLaunches_ = 0;
     heldAtLaunches_ = -1;
   }
@@ -50,7 +51,7 @@ class ObjectPlay {
   static int TurnsForThisJump(const Cheerleader& cheer, int turnsPerJump);
 
  private:
-  const void* ridden_ = nullptr;  // the last object that carried her with her flip left to her
+  std::uint64_t riddenId_ = 0;  // InstanceId of the last object that carried her with her flip left to her
   int rideLaunches_ = 0;          // her flip jumps when it took her
   int heldAtLaunches_ = -1;       // her flip jumps while a tap object last held her
 };
