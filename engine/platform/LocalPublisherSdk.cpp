@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -57,7 +58,9 @@ std::optional<LocalPublisherSdk::Outcome> LocalPublisherSdk::ParseOutcome(const 
   return std::nullopt;
 }
 
-bool LocalPublisherSdk::LoadSettings(const std::string& path, Settings* settings, std::string* error) {
+namespace {
+// Reads a file holding one JSON object of `what`. A missing file is no error and leaves `out` empty.
+bool ReadObjectFile(const std::string& path, const char* what, std::optional<nlohmann::json>& out, std::string* error) {
   std::ifstream in(path);
   if (!in) return true;
   nlohmann::json j;
@@ -68,9 +71,20 @@ bool LocalPublisherSdk::LoadSettings(const std::string& path, Settings* settings
     return false;
   }
   if (!j.is_object()) {
-    if (error) *error = path + ": expected an object of ads settings";
+    if (error) *error = path + ": expected an object of " + what;
     return false;
   }
+  out = std::move(j);
+  return true;
+}
+
+}  // namespace
+
+bool LocalPublisherSdk::LoadSettings(const std::string& path, Settings* settings, std::string* error) {
+  std::optional<nlohmann::json> file;
+  if (!ReadObjectFile(path, "ads settings", file, error)) return false;
+  if (!file) return true;
+  const nlohmann::json& j = *file;
   Settings s = *settings;
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& key = it.key();
@@ -134,19 +148,10 @@ bool LocalPublisherSdk::LoadSettings(const std::string& path, Settings* settings
 }
 
 bool LocalPublisherSdk::LoadRemoteValues(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) return true;
-  nlohmann::json j;
-  try {
-    in >> j;
-  } catch (const std::exception& e) {
-    if (error) *error = path + ": " + e.what();
-    return false;
-  }
-  if (!j.is_object()) {
-    if (error) *error = path + ": expected an object of remote values";
-    return false;
-  }
+  std::optional<nlohmann::json> file;
+  if (!ReadObjectFile(path, "remote values", file, error)) return false;
+  if (!file) return true;
+  const nlohmann::json& j = *file;
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (it->is_string()) {
       remote_[it.key()] = it->get<std::string>();
