@@ -89,13 +89,7 @@ void Cannon::OnJumpIn(Cheerleader* cheer) {
   if (GameObject* g = guide.Get()) g->SetActive(true);
   if (GameObject* c = colliderObj.Get()) c->SetActive(false);
   CheerGoodAngle = false;
-  swingRoutine.Stop();
-  tapRoutine.Stop();
-  if (cheer && IsActiveAndEnabled()) {
-    engine::Ref<Cheerleader> ref(cheer);
-    swingRoutine = StartRoutine(SwingRoutine(ref));
-    tapRoutine = StartRoutine(TapRoutine(ref));
-  }
+  StartHold(cheer);
   PlaySound(&SoundController::PlayCannonIn);
 }
 
@@ -112,7 +106,7 @@ void Cannon::ThrowAway(Cheerleader* cheer) {
 
 // ------------------------------------------------------------------ the barrel
 
-engine::Routine Cannon::SwingRoutine(engine::Ref<Cheerleader> cheer) {
+engine::Routine Cannon::HoldRoutine(engine::Ref<Cheerleader> cheer) {
   // The barrel takes hold of her from the frame after the jump-in.
   co_await engine::NextFrame();
   Cheerleader* c = cheer.Get();
@@ -153,30 +147,9 @@ engine::Routine Cannon::SwingRoutine(engine::Ref<Cheerleader> cheer) {
   }
 }
 
-std::optional<bool> Cannon::WouldLaunchOnTap(float inSeconds) const {
-  if (!tapRoutine.IsRunning()) return std::nullopt;
-  if (!tapsTaken_) return false;
+bool Cannon::WouldLaunchAfter(float inSeconds) const {
   return IsGoodAngle(AngleAt(WrapDistance(_angleDistance + swingSpeed * inSeconds, minAngle, maxAngle), minAngle, maxAngle),
                      minGoodAngle, maxGoodAngle);
-}
-
-engine::Routine Cannon::TapRoutine(engine::Ref<Cheerleader> cheer) {
-  tapsTaken_ = false;
-  co_await engine::WaitSeconds(TapIgnoreSeconds);
-  if (Cheerleader* c = cheer.Get()) c->BeginTapQueue();
-  tapsTaken_ = true;
-  while (true) {
-    Cheerleader* c = cheer.Get();
-    if (!c) co_return;
-    if (c->TakeUserTap()) {
-      swingRoutine.Stop();
-      swingRoutine = {};
-      tapRoutine = {};  // this routine ends right after the shot
-      ThrowAway(c);
-      co_return;
-    }
-    co_await engine::NextFrame();
-  }
 }
 
 // ------------------------------------------------------------------ template

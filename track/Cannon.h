@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "track/TrackObject.h"
+#include "track/TapHoldObject.h"
 
 namespace engine {
 class GameObject;
@@ -16,7 +16,7 @@ class ParticleEffect;
 class Transform;
 }  // namespace engine
 
-class Cannon : public TrackObject {
+class Cannon : public TapHoldObject {
  public:
   // The swinging barrel; its local Euler angles are (Angle, 0, 0).
   engine::Transform* rotateRoot = nullptr;
@@ -38,8 +38,6 @@ class Cannon : public TrackObject {
   engine::Ref<engine::GameObject> colliderObj;
   // Muzzle effect of a good shot.
   engine::Ref<engine::ParticleEffect> shootFX;
-  engine::RoutineHandle swingRoutine;
-  engine::RoutineHandle tapRoutine;
   // The barrel angle was inside the good window in the last swing frame.
   bool CheerGoodAngle = false;
 
@@ -54,7 +52,6 @@ class Cannon : public TrackObject {
   float Angle() const { return AngleAt(_angleDistance, minAngle, maxAngle); }
   void UpdateCannonRotation();
   void SetArrow(const engine::Vector3& dir);
-  std::optional<bool> WouldLaunchOnTap(float inSeconds) const override;
 
   // Arms pass through; a head-first landing is a bad one.
   bool SkipCollisionFrom(const Corvane::Bodypart* bodypart) const override;
@@ -86,12 +83,12 @@ class Cannon : public TrackObject {
  protected:
   void OnSpawned() override;
   void ThrowAway(Cheerleader* cheer) override;
+  engine::Routine HoldRoutine(engine::Ref<Cheerleader> cheer) override;
+  float TapsIgnoredFor() const override { return TapIgnoreSeconds; }
+  bool WouldLaunchAfter(float inSeconds) const override;
 
  private:
   void ResetBarrel();
-  engine::Routine SwingRoutine(engine::Ref<Cheerleader> cheer);
-  engine::Routine TapRoutine(engine::Ref<Cheerleader> cheer);
 
   float _angleDistance = 0.0f;
-  bool tapsTaken_ = false;
 };

@@ -99,12 +99,7 @@ void SwingBar::OnNewCheer() {
 void SwingBar::OnJumpIn(Cheerleader* cheer) {
   if (engine::Collider* g = grip.Get()) g->SetEnabled(false);
   if (GameObject* guide = swingGuide.Get()) guide->SetActive(IsEasyLevel(SwingGuideEasyLevel(), LevelIndex()));
-  swingRoutine.Stop();
-  tapRoutine.Stop();
-  if (!cheer || !IsActiveAndEnabled()) return;
-  engine::Ref<Cheerleader> ref(cheer);
-  swingRoutine = StartRoutine(SwingRoutine(ref));
-  tapRoutine = StartRoutine(TapRoutine(ref));
+  StartHold(cheer);
 }
 
 void SwingBar::ThrowAway(Cheerleader* cheer) {
@@ -127,7 +122,7 @@ void SwingBar::SetArrow(const Vector3& dir) {
 
 // ------------------------------------------------------------------ the swing
 
-engine::Routine SwingBar::SwingRoutine(engine::Ref<Cheerleader> cheer) {
+engine::Routine SwingBar::HoldRoutine(engine::Ref<Cheerleader> cheer) {
   Cheerleader* c = cheer.Get();
   Corvane::Doll* doll = c && c->rig ? c->rig->doll.Get() : nullptr;
   Corvane::Bodypart* hipPart = doll ? doll->FindPart(PartName::Hip) : nullptr;
@@ -173,30 +168,9 @@ engine::Routine SwingBar::SwingRoutine(engine::Ref<Cheerleader> cheer) {
   }
 }
 
-std::optional<bool> SwingBar::WouldLaunchOnTap(float inSeconds) const {
-  if (!tapRoutine.IsRunning()) return std::nullopt;
-  if (!tapsTaken_) return false;
+bool SwingBar::WouldLaunchAfter(float inSeconds) const {
   const Vector3 b = Quaternion::AngleAxis(swingRate_ * inSeconds, Vector3::Right()) * swingB_;
   return CheerRig::IsGoodSwingRelease(CheerAngle(b));
-}
-
-engine::Routine SwingBar::TapRoutine(engine::Ref<Cheerleader> cheer) {
-  tapsTaken_ = false;
-  co_await engine::WaitSeconds(TapIgnoreSeconds);
-  if (Cheerleader* c = cheer.Get()) c->BeginTapQueue();
-  tapsTaken_ = true;
-  while (true) {
-    Cheerleader* c = cheer.Get();
-    if (!c) co_return;
-    if (c->TakeUserTap()) {
-      swingRoutine.Stop();
-      swingRoutine = {};
-      tapRoutine = {};  // this routine ends right after the release
-      ThrowAway(c);
-      co_return;
-    }
-    co_await engine::NextFrame();
-  }
 }
 
 // ------------------------------------------------------------------ template

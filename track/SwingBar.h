@@ -11,7 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "track/TrackObject.h"
+#include "track/TapHoldObject.h"
 
 namespace engine {
 class Collider;
@@ -23,7 +23,7 @@ namespace Corvane {
 class Doll;
 }
 
-class SwingBar : public TrackObject {
+class SwingBar : public TapHoldObject {
  public:
   // The pivot of the swing, on the bar's axis.
   engine::Transform* barCenter = nullptr;
@@ -37,8 +37,6 @@ class SwingBar : public TrackObject {
   // The collider her hands catch; off while she hangs and for a moment after the release, so that
   // the hands let go of it freely.
   engine::Ref<engine::Collider> grip;
-  engine::RoutineHandle swingRoutine;
-  engine::RoutineHandle tapRoutine;
   // Her angle around the bar in the last swing frame (degrees): 0 level with the pivot and ahead
   // of it, +90 straight below, -90 straight above, +-180 behind.
   float latestCheerAngle = 0.0f;
@@ -69,8 +67,6 @@ class SwingBar : public TrackObject {
   void PlayLaunchFeedback() const override { PlaySwingOutLaunch(); }
   std::optional<FallHint> FallHintFor(PartType part, bool skipped) const override { return HintFor(part, skipped); }
 
-  std::optional<bool> WouldLaunchOnTap(float inSeconds) const override;
-
   // Turns the arrow to point along `dir` (world).
   void SetArrow(const engine::Vector3& dir);
 
@@ -97,14 +93,14 @@ class SwingBar : public TrackObject {
  protected:
   void OnSpawned() override;
   void ThrowAway(Cheerleader* cheer) override;
+  engine::Routine HoldRoutine(engine::Ref<Cheerleader> cheer) override;
+  float TapsIgnoredFor() const override { return TapIgnoreSeconds; }
+  bool WouldLaunchAfter(float inSeconds) const override;
 
  private:
-  engine::Routine SwingRoutine(engine::Ref<Cheerleader> cheer);
   // The swing as it runs: the pivot-to-hip vector, degrees per second and sense.
   engine::Vector3 swingB_;
   float swingRate_ = 0;
-  bool tapsTaken_ = false;
-  engine::Routine TapRoutine(engine::Ref<Cheerleader> cheer);
   int LevelIndex() const;
   static int SwingGuideEasyLevel();
 };
