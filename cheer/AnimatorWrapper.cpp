@@ -17,7 +17,7 @@ void AnimatorWrapper::Play(const std::string& state) {
 void AnimatorWrapper::DoFloat(const std::string& name, std::optional<float> from, float to, float duration) {
   engine::Animator* a = animator_.Get();
   if (!a) return;
-  engine::TweenId id(static_cast<const void*>(a), "float:" + name);
+  engine::TweenId id(a, "float:" + name);
   engine::Tweens::Kill(id);
   float start = from ? *from : a->GetFloat(name);
   a->SetFloat(name, start);

@@ -161,7 +161,7 @@ engine::Routine CheerRig::DoStartFlip() {
   const CheerRigConfig& cfg = Config();
   Corvane::Doll* d = doll.Get();
   if (root) {
-    engine::Tweens::Kill(engine::TweenId(static_cast<const void*>(root)), true);
+    engine::Tweens::Kill(engine::TweenId(root), true);
     root->SetRotation(engine::Quaternion::Identity());
   }
   EnableAnimator(false);

@@ -95,7 +95,7 @@ void Doll::FollowPose(Bodypart& part, const PosePart& pp, const Pose& pose, std:
 const Pose* Doll::TweenToPose(const std::string& poseName, float duration, PoseScope scope) {
   const Pose* pose = GetPose(poseName, false);
   if (!pose) return nullptr;
-  engine::TweenId id(static_cast<const void*>(this), kPoseTweenTag);
+  engine::TweenId id(this, kPoseTweenTag);
   engine::Tweens::Kill(id);
   for (const PosePart& pp : pose->parts) {
     Bodypart* part = FindPart(pp.part);

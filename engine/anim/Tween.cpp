@@ -12,7 +12,7 @@ float Tween::ElapsedPercentage() const {
 bool Tween::Matches(const TweenId& id) const {
   if (id.IsEmpty()) return false;
   if (id_ == id) return true;
-  return id.GetKind() == TweenId::Kind::Owner && target_ && target_ == id.Owner();
+  return id.GetKind() == TweenId::Kind::Owner && target_ != 0 && target_ == id.Owner();
 }
 
 void Tween::Goto(double t) {

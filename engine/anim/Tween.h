@@ -46,8 +46,10 @@ class Tween {
     linked_ = o != nullptr;
   }
   // The object written to (a transform), matched by Kill/IsTweening with a pointer id.
-  void SetTarget(const void* target) { target_ = target; }
-  const void* Target() const { return target_; }
+  // The object the tween animates (a transform's game object): an owner-only id of it, or of its
+  // transform, matches this tween too.
+  void SetTarget(const Object& target) { target_ = target.InstanceId(); }
+  std::uint64_t Target() const { return target_; }
   void OnUpdate(std::function<void()> f) { onUpdate_ = std::move(f); }
   void OnComplete(std::function<void()> f) { onComplete_ = std::move(f); }
 
@@ -97,7 +99,7 @@ class Tween {
   void MarkKilled();
 
   TweenId id_;
-  const void* target_ = nullptr;
+  std::uint64_t target_ = 0;  // InstanceId, 0 for none
   Ref<Object> link_;
   bool linked_ = false;
   float delay_ = 0.0f;

@@ -23,7 +23,7 @@ TweenHandle Start(const std::shared_ptr<Tweener>& t) {
 
 // Guarded by the game object's lifetime: the transform lives and dies with it.
 TweenHandle OnTransform(Transform& tr, const std::shared_ptr<Tweener>& t) {
-  t->SetTarget(&tr);
+  t->SetTarget(tr.GetGameObject());
   t->SetLink(&tr.GetGameObject());
   return Start(t);
 }

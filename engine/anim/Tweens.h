@@ -4,7 +4,7 @@
 //   Tweens::Kill(TweenId(this, "dim"));
 //   Tweens::Float(0, 1, 2, [this](float v) { SetDim(v); }).SetId(TweenId(this, "dim"));
 // Tweens on a transform link its game object (destroying it ends them untouched) and are matched
-// by Kill/IsTweening with the transform's address: Tweens::Kill(&transform, true).
+// by Kill/IsTweening with the transform: Tweens::Kill(&transform, true) (while the transform lives).
 // The default ease is Easing::Default; punches and shakes ease each of their swings.
 #include <functional>
 

@@ -117,7 +117,7 @@ TEST_F(TweenTest, KillingASequenceWithAndWithoutCompletion) {
     SCOPED_TRACE(complete);
     Track a, b;
     int partDone = 0, callbacks = 0, done = 0;
-    int owner = 0;
+    Object owner;
     TweenHandle first = a.Tween(1, 1.0f).OnComplete([&] { ++partDone; });
     SequenceHandle s = ManualSequence()
                            .Append(first)

@@ -184,7 +184,7 @@ TEST_F(TweenTest, CompletingATweenThatNeverStartedTakesItsStartFirst) {
 
 TEST_F(TweenTest, IsTweeningByOwnerNameAndPair) {
   Transform& t = Make()->GetTransform();
-  int owner = 0, other = 0;
+  Object owner, other;
   Tweens::MoveX(t, 1, 1).SetId(&owner);
   Tweens::MoveY(t, 1, 1).SetId("dim");
   Tweens::MoveZ(t, 1, 1).SetId(TweenId(&owner, "win"));
@@ -215,7 +215,7 @@ TEST_F(TweenTest, IsTweeningByOwnerNameAndPair) {
 }
 
 TEST_F(TweenTest, TweenIdsHashAndCompareByValue) {
-  int a = 0;
+  Object a;
   std::string name = "anim";
   EXPECT_EQ(TweenId(&a, name), TweenId(std::make_pair(&a, "anim")));
   EXPECT_EQ(TweenId(&a, name).Hash(), TweenId(std::make_pair(&a, "anim")).Hash());
@@ -224,6 +224,22 @@ TEST_F(TweenTest, TweenIdsHashAndCompareByValue) {
   EXPECT_TRUE(TweenId(nullptr).IsEmpty());
   EXPECT_EQ(TweenId(nullptr, "anim"), TweenId("anim"));
   EXPECT_EQ(std::hash<TweenId>()(TweenId(&a)), TweenId(&a).Hash());
+  // A transform stands for its game object.
+  GameObject* go = Make();
+  EXPECT_EQ(TweenId(&go->GetTransform()), TweenId(go));
+  EXPECT_EQ(TweenId(&go->GetTransform(), name), TweenId(go, name));
+}
+
+// An id names one object for good: one made later, even at the freed address, is another owner.
+TEST_F(TweenTest, AnOwnerGoneIsNotTheNextObjectAtItsAddress) {
+  auto first = std::make_unique<Object>();
+  const TweenId gone(first.get(), "fade");
+  first.reset();
+  std::vector<std::unique_ptr<Object>> later;
+  for (int i = 0; i < 64; ++i) {
+    later.push_back(std::make_unique<Object>());
+    EXPECT_NE(TweenId(later.back().get(), "fade"), gone);
+  }
 }
 
 // The camera follow restarts its smoothing move every frame under one id.
@@ -372,6 +388,7 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsWithoutTouchingIt) {
     ++moveCompletes;
   });
   TweenHandle punch = Tweens::PunchScale(t, {1, 1, 1}, 1.0f);
+  const TweenId onTarget(&t);  // an id outlives its object; a pointer to it would not
   Frames(5);
   Destroy(go);  // gone at the end of this frame; its memory is reclaimed then too
   e.Step(Frame);
@@ -383,7 +400,7 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsWithoutTouchingIt) {
   EXPECT_FALSE(punch.IsActive());
   EXPECT_EQ(Tweens::ActiveCount(), 0);
   // Completing a kill on a dead target writes nothing either.
-  EXPECT_EQ(Tweens::Kill(&t, true), 0);
+  EXPECT_EQ(Tweens::Kill(onTarget, true), 0);
 }
 
 TEST_F(TweenTest, ALinkedGetterSetterTweenStopsWritingWhenItsObjectGoes) {
@@ -402,13 +419,14 @@ TEST_F(TweenTest, ALinkedGetterSetterTweenStopsWritingWhenItsObjectGoes) {
   Frames(10);
   float last = written;
   EXPECT_GT(last, 0.0f);
+  const TweenId faderId(fader);
   DestroyImmediate(fader);
-  EXPECT_FALSE(Tweens::IsTweening(fader));  // before the next update notices
+  EXPECT_FALSE(Tweens::IsTweening(faderId));  // before the next update notices
   Frames(70);
   EXPECT_EQ(written, last);
   EXPECT_EQ(completes, 0);
   // Kill with completion on the dead one does not run its callbacks.
-  EXPECT_EQ(Tweens::Kill(static_cast<const void*>(fader), true), 0);
+  EXPECT_EQ(Tweens::Kill(faderId, true), 0);
   EXPECT_EQ(completes, 0);
 }
 
