@@ -1,11 +1,31 @@
 #include "engine/core/Routine.h"
 
-#include <exception>
+#include <cxxabi.h>
 
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+// "Routine of Cannon on 'Cannon_2'": which component's routine failed, so a log line leads to the code.
+std::string Who(const RoutineState* state) {
+  const Component* owner = state ? state->owner : nullptr;
+  if (!owner) return "Routine";
+  const char* mangled = typeid(*owner).name();
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return "Routine of " + std::string(status == 0 && plain ? plain.get() : mangled) + " on '" + owner->Name() + "'";
+}
+
+}  // namespace
 
 RoutineState::~RoutineState() {
   if (handle) handle.destroy();
@@ -15,9 +35,9 @@ void Routine::promise_type::unhandled_exception() {
   try {
     throw;
   } catch (const std::exception& e) {
-    Log::Error(std::string("Routine ended by an exception: ") + e.what());
+    Log::Error(Who(state) + " ended by an exception: " + e.what());
   } catch (...) {
-    Log::Error("Routine ended by an unknown exception");
+    Log::Error(Who(state) + " ended by an unknown exception");
   }
   if (state) state->done = true;
 }

@@ -3,6 +3,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+#include <stdexcept>
+#include <string>
 
 using namespace engine;
 
@@ -135,4 +139,27 @@ TEST_F(Fixture, NotStartedOnInactiveOwner) {
   auto h = owner->StartRoutine(CountFrames(&n));
   EXPECT_EQ(n, 0);
   EXPECT_FALSE(h.IsRunning());
+}
+
+namespace {
+Routine ThrowsAfterAFrame(int* resumed) {
+  co_await NextFrame();
+  ++*resumed;
+  throw std::runtime_error("rope snapped");
+}
+}  // namespace
+
+// An exception ends only that routine, and the log names whose routine it was.
+TEST_F(Fixture, AnExceptionEndsTheRoutineAndTheLogNamesItsOwner) {
+  Log::ClearRing();
+  int resumed = 0, counted = 0;
+  auto failing = owner->StartRoutine(ThrowsAfterAFrame(&resumed));
+  auto other = owner->StartRoutine(CountFrames(&counted));
+  Frames(3);
+  EXPECT_EQ(resumed, 1);
+  EXPECT_FALSE(failing.IsRunning());
+  EXPECT_TRUE(other.IsRunning());
+  EXPECT_EQ(counted, 4);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "Routine of (anonymous namespace)::Owner on 'owner' ended by an exception: rope snapped"))
+      << (Log::Entries().empty() ? std::string("(no log)") : Log::Entries().back().text);
 }
