@@ -161,15 +161,10 @@ constexpr float BarrelLength = 2.3f;
 constexpr float BarrelRadius = 0.42f;
 constexpr float DialRadius = 0.75f;
 
-// Points at `radius` from the pivot along the barrel at each angle from one to another.
+// Points at `radius` from the pivot along the barrel at each angle from one to another (0 is up,
+// positive tilts forward).
 std::vector<Vector3> BarrelArc(float fromDeg, float toDeg, float radius, int segments) {
-  std::vector<Vector3> pts;
-  for (int i = 0; i <= segments; ++i) {
-    const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(segments)) *
-                    engine::Mathf::Deg2Rad;
-    pts.emplace_back(0, std::cos(a) * radius, std::sin(a) * radius);
-  }
-  return pts;
+  return Kit::Arc(Vector3::Up(), Vector3::Forward(), fromDeg, toDeg, radius, segments);
 }
 
 }  // namespace

@@ -191,13 +191,7 @@ constexpr float GrabReach = 1.0f;
 
 // Points on the circle the hip swings on, from one of her angles around the bar to another.
 std::vector<Vector3> Arc(float fromDeg, float toDeg, float radius, int segments) {
-  std::vector<Vector3> pts;
-  for (int i = 0; i <= segments; ++i) {
-    const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(segments)) *
-                    engine::Mathf::Deg2Rad;
-    pts.emplace_back(0, -std::sin(a) * radius, std::cos(a) * radius);
-  }
-  return pts;
+  return Kit::Arc(Vector3::Forward(), Vector3::Down(), fromDeg, toDeg, radius, segments);
 }
 
 }  // namespace

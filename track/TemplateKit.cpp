@@ -1,5 +1,7 @@
 #include "track/TemplateKit.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -39,6 +41,17 @@ GameObject* TemplateKit::Part(GameObject* parent, const char* name, const MeshSh
   go->GetTransform().SetLocalEulerAngles(euler);
   AddMesh(go, shape, mat);
   return go;
+}
+
+std::vector<Vector3> TemplateKit::Arc(const Vector3& zero, const Vector3& quarter, float fromDeg, float toDeg,
+                                      float radius, int segments) {
+  std::vector<Vector3> pts;
+  for (int i = 0; i <= segments; ++i) {
+    const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(segments)) *
+                    engine::Mathf::Deg2Rad;
+    pts.push_back((zero * std::cos(a) + quarter * std::sin(a)) * radius);
+  }
+  return pts;
 }
 
 GameObject* TemplateKit::Polyline(GameObject* parent, const char* name, const std::vector<Vector3>& points, float width,

@@ -38,6 +38,10 @@ class TemplateKit {
   static engine::GameObject* Polyline(engine::GameObject* parent, const char* name,
                                       const std::vector<engine::Vector3>& points, float width, float depth,
                                       const engine::Material& mat);
+  // Points on a circle of `radius` around the origin, from one angle to another in `segments` steps;
+  // angle 0 points along `zero`, 90 along `quarter` (both unit, at right angles).
+  static std::vector<engine::Vector3> Arc(const engine::Vector3& zero, const engine::Vector3& quarter, float fromDeg,
+                                          float toDeg, float radius, int segments);
   static engine::BoxCollider* AddBox(engine::GameObject* go, const engine::Vector3& size,
                                      const engine::Vector3& center, bool trigger = false);
 
