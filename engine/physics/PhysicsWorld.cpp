@@ -61,15 +61,22 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 // It runs for every joint row in every solver iteration, so on SSE2 the four dot products and the
 // two impulse updates use vector lanes. Every lane does the same float operations in the same order
 // as the scalar form (the sums are added up as x + y + z), so both forms give identical bits.
+// What a row gives back to the solver as its residual. Bullet uses it only to stop iterating early
+// once every row's squared residual is at or below the solver's threshold; we leave that threshold
+// at 0, where all that counts is whether the change was zero. So the change itself is returned, not
+// the change over the row's effective mass (that took a division per row and iteration).
+inline btScalar RowResidual(const btSolverConstraint& c, btScalar delta) {
+  return c.m_jacDiagABInv != 0 ? delta : btScalar(0);
+}
+
 #if defined(__SSE2__)
 inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
 
-// v += inc in x, y, z; w kept as it is (Bullet's own += leaves it alone).
+// v += inc in x, y, z. The increment's w is cleared first (it holds whatever the inputs' w lanes
+// held); w of a solver body's velocities is never read, so adding zero there is enough.
 inline void AddXyz(btVector3& v, __m128 inc) {
   const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-  __m128 old = Load(v);
-  __m128 sum = _mm_add_ps(old, inc);
-  _mm_storeu_ps(&v[0], _mm_or_ps(_mm_and_ps(xyz, sum), _mm_andnot_ps(xyz, old)));
+  _mm_storeu_ps(&v[0], _mm_add_ps(Load(v), _mm_and_ps(xyz, inc)));
 }
 
 inline void ApplyRowImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar delta) {
@@ -110,7 +117,7 @@ btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint
   }
   ApplyRowImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
   ApplyRowImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-  return c.m_jacDiagABInv != 0 ? delta * (btScalar(1) / c.m_jacDiagABInv) : btScalar(0);
+  return RowResidual(c, delta);
 }
 #else
 btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
@@ -134,7 +141,7 @@ btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint
   }
   a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, delta);
   b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, delta);
-  return c.m_jacDiagABInv != 0 ? delta * (btScalar(1) / c.m_jacDiagABInv) : btScalar(0);
+  return RowResidual(c, delta);
 }
 #endif
 
@@ -286,6 +293,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {
   si.m_numIterations = solverIterations_;
   si.m_splitImpulse = 1;
   si.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_SIMD;
+  // Every iteration runs (no early stop); the joint rows' residual relies on this (RowResidual).
+  si.m_leastSquaresResidualThreshold = 0;
 }
 
 PhysicsWorld::~PhysicsWorld() {
