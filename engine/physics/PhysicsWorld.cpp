@@ -69,6 +69,12 @@ inline btScalar RowResidual(const btSolverConstraint& c, btScalar delta) {
   return c.m_jacDiagABInv != 0 ? delta : btScalar(0);
 }
 
+#if defined(__GNUC__)
+#define TUMBLORA_ROW_INLINE [[gnu::always_inline]] inline
+#else
+#define TUMBLORA_ROW_INLINE inline
+#endif
+
 #if defined(__SSE2__)
 inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
 
@@ -90,7 +96,7 @@ inline void ApplyRowImpulse(btSolverBody& body, const btVector3& normal, const b
   AddXyz(body.internalGetDeltaAngularVelocity(), ang);
 }
 
-btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
   // The four products, then transposed so each lane sums one dot product as x + y + z.
   __m128 p0 = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity()));
@@ -120,7 +126,7 @@ btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint
   return RowResidual(c, delta);
 }
 #else
-btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
   btScalar dv1 = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
                  c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
@@ -145,16 +151,54 @@ btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint
 }
 #endif
 
+// For Bullet's own calls of its generic row function (friction rows).
+btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return SoftRowUpdate(a, b, c); }
+
 // Bullet picks its row functions when a solve starts; ours replaces the generic one after that.
+// The joint rows, solved first in every iteration, are solved here in a loop of our own with the
+// update inlined, in Bullet's order and with Bullet's per-row iteration counts, and then Bullet's
+// iteration does the rest (contacts, friction). Bullet's own joint loop is left nothing to do: each
+// row's iteration count is kept aside and set to zero there.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  protected:
   btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                              int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
     m_resolveSingleConstraintRowGeneric = &SolveSoftRow;
+    // A shuffled order is drawn inside Bullet's iteration, before its joint loop: leave it all to Bullet.
+    ownJointLoop_ = !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
+    const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
+    rowIterations_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      int& iterations = m_tmpSolverNonContactConstraintPool[i].m_overrideNumSolverIterations;
+      rowIterations_[static_cast<size_t>(i)] = iterations;
+      iterations = 0;
+    }
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   }
+
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+    // Bullet keeps the largest squared change of any row (only its early stop reads it).
+    btScalar largest = 0;
+    const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
+    for (int j = 0; j < n; ++j) {
+      const int k = m_orderNonContactConstraintPool[j];
+      if (iteration >= rowIterations_[static_cast<size_t>(k)]) continue;
+      btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[k];
+      const btScalar r = SoftRowUpdate(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
+      largest = btMax(largest, r * r);
+    }
+    const btScalar rest = btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    return btMax(largest, rest);
+  }
+
+ private:
+  std::vector<int> rowIterations_;  // each joint row's iteration count, set aside from Bullet's loop
+  bool ownJointLoop_ = false;
 };
 
 // Steps one substep at a time: the engine keeps its own fixed clock, forces and kinematic motion.
