@@ -169,10 +169,13 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
     ownJointLoop_ = !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
     const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
     rowIterations_.resize(static_cast<size_t>(n));
+    fewestRowIterations_ = n > 0 ? m_tmpSolverNonContactConstraintPool[0].m_overrideNumSolverIterations : 0;
     for (int i = 0; i < n; ++i) {
       int& iterations = m_tmpSolverNonContactConstraintPool[i].m_overrideNumSolverIterations;
       rowIterations_[static_cast<size_t>(i)] = iterations;
+      fewestRowIterations_ = std::min(fewestRowIterations_, iterations);
       iterations = 0;
+      if (m_orderNonContactConstraintPool[i] != i) fewestRowIterations_ = 0;  // not in pool order: the general loop
     }
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
@@ -184,12 +187,23 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
     // Bullet keeps the largest squared change of any row (only its early stop reads it).
     btScalar largest = 0;
     const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
-    for (int j = 0; j < n; ++j) {
-      const int k = m_orderNonContactConstraintPool[j];
-      if (iteration >= rowIterations_[static_cast<size_t>(k)]) continue;
-      btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[k];
-      const btScalar r = SoftRowUpdate(m_tmpSolverBodyPool[c.m_solverBodyIdA], m_tmpSolverBodyPool[c.m_solverBodyIdB], c);
-      largest = btMax(largest, r * r);
+    btSolverBody* bodyPool = n > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+    if (iteration < fewestRowIterations_) {
+      // Every row still has iterations to go (the usual case) and Bullet's order is the pool's own.
+      btSolverConstraint* rows = n > 0 ? &m_tmpSolverNonContactConstraintPool[0] : nullptr;
+      for (int k = 0; k < n; ++k) {
+        btSolverConstraint& c = rows[k];
+        const btScalar r = SoftRowUpdate(bodyPool[c.m_solverBodyIdA], bodyPool[c.m_solverBodyIdB], c);
+        largest = btMax(largest, r * r);
+      }
+    } else {
+      for (int j = 0; j < n; ++j) {
+        const int k = m_orderNonContactConstraintPool[j];
+        if (iteration >= rowIterations_[static_cast<size_t>(k)]) continue;
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[k];
+        const btScalar r = SoftRowUpdate(bodyPool[c.m_solverBodyIdA], bodyPool[c.m_solverBodyIdB], c);
+        largest = btMax(largest, r * r);
+      }
     }
     const btScalar rest = btSequentialImpulseConstraintSolver::solveSingleIteration(
         iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
@@ -198,6 +212,7 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
 
  private:
   std::vector<int> rowIterations_;  // each joint row's iteration count, set aside from Bullet's loop
+  int fewestRowIterations_ = 0;     // the smallest of them
   bool ownJointLoop_ = false;
 };
 
