@@ -13,11 +13,17 @@ namespace Corvane {
 template <class T>
 class SingletonMono : public engine::Component {
  public:
-  SingletonMono() { Cached().Reset(this); }
-  ~SingletonMono() override = default;
+  SingletonMono() {
+    Cached().Reset(this);
+    ++Existing();
+  }
+  ~SingletonMono() override { --Existing(); }
 
   static T* Current() {
     if (auto* c = Cached().Get()) return static_cast<T*>(c);
+    // None exists at all (the headless game never makes some of them): no search can find one, and
+    // a search walks the whole scene, which callers asking every frame would pay every frame.
+    if (Existing() == 0) return nullptr;
     if (!engine::Engine::HasCurrent()) return nullptr;
     T* found = engine::Engine::Current().FindObjectOfType<T>(false);
     if (!found) found = engine::Engine::Current().FindObjectOfType<T>(true);
@@ -34,6 +40,12 @@ class SingletonMono : public engine::Component {
   static engine::Ref<SingletonMono<T>>& Cached() {
     static engine::Ref<SingletonMono<T>> cached;
     return cached;
+  }
+  // Instances of T that have been created and not yet deleted (destroyed ones waiting for deletion
+  // count too, so the search still decides about them).
+  static int& Existing() {
+    static int existing = 0;
+    return existing;
   }
 };
 

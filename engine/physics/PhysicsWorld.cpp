@@ -61,15 +61,28 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 // It runs for every joint row in every solver iteration, so on SSE2 the four dot products and the
 // two impulse updates use vector lanes. Every lane does the same float operations in the same order
 // as the scalar form (the sums are added up as x + y + z), so both forms give identical bits.
+// What a row gives back to the solver as its residual. Bullet uses it only to stop iterating early
+// once every row's squared residual is at or below the solver's threshold; we leave that threshold
+// at 0, where all that counts is whether the change was zero. So the change itself is returned, not
+// the change over the row's effective mass (that took a division per row and iteration).
+inline btScalar RowResidual(const btSolverConstraint& c, btScalar delta) {
+  return c.m_jacDiagABInv != 0 ? delta : btScalar(0);
+}
+
+#if defined(__GNUC__)
+#define TUMBLORA_ROW_INLINE [[gnu::always_inline]] inline
+#else
+#define TUMBLORA_ROW_INLINE inline
+#endif
+
 #if defined(__SSE2__)
 inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
 
-// v += inc in x, y, z; w kept as it is (Bullet's own += leaves it alone).
+// v += inc in x, y, z. The increment's w is cleared first (it holds whatever the inputs' w lanes
+// held); w of a solver body's velocities is never read, so adding zero there is enough.
 inline void AddXyz(btVector3& v, __m128 inc) {
   const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-  __m128 old = Load(v);
-  __m128 sum = _mm_add_ps(old, inc);
-  _mm_storeu_ps(&v[0], _mm_or_ps(_mm_and_ps(xyz, sum), _mm_andnot_ps(xyz, old)));
+  _mm_storeu_ps(&v[0], _mm_add_ps(Load(v), _mm_and_ps(xyz, inc)));
 }
 
 inline void ApplyRowImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar delta) {
@@ -83,7 +96,7 @@ inline void ApplyRowImpulse(btSolverBody& body, const btVector3& normal, const b
   AddXyz(body.internalGetDeltaAngularVelocity(), ang);
 }
 
-btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
   // The four products, then transposed so each lane sums one dot product as x + y + z.
   __m128 p0 = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity()));
@@ -110,10 +123,10 @@ btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint
   }
   ApplyRowImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
   ApplyRowImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-  return c.m_jacDiagABInv != 0 ? delta * (btScalar(1) / c.m_jacDiagABInv) : btScalar(0);
+  return RowResidual(c, delta);
 }
 #else
-btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
   btScalar dv1 = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
                  c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
@@ -134,20 +147,73 @@ btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint
   }
   a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, delta);
   b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, delta);
-  return c.m_jacDiagABInv != 0 ? delta * (btScalar(1) / c.m_jacDiagABInv) : btScalar(0);
+  return RowResidual(c, delta);
 }
 #endif
 
+// For Bullet's own calls of its generic row function (friction rows).
+btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return SoftRowUpdate(a, b, c); }
+
 // Bullet picks its row functions when a solve starts; ours replaces the generic one after that.
+// The joint rows, solved first in every iteration, are solved here in a loop of our own with the
+// update inlined, in Bullet's order and with Bullet's per-row iteration counts, and then Bullet's
+// iteration does the rest (contacts, friction). Bullet's own joint loop is left nothing to do: each
+// row's iteration count is kept aside and set to zero there.
 class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  protected:
   btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                                              int numManifolds, btTypedConstraint** constraints, int numConstraints,
                                              const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
     m_resolveSingleConstraintRowGeneric = &SolveSoftRow;
+    // A shuffled order is drawn inside Bullet's iteration, before its joint loop: leave it all to Bullet.
+    ownJointLoop_ = !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
+    const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
+    rowIterations_.resize(static_cast<size_t>(n));
+    fewestRowIterations_ = n > 0 ? m_tmpSolverNonContactConstraintPool[0].m_overrideNumSolverIterations : 0;
+    for (int i = 0; i < n; ++i) {
+      int& iterations = m_tmpSolverNonContactConstraintPool[i].m_overrideNumSolverIterations;
+      rowIterations_[static_cast<size_t>(i)] = iterations;
+      fewestRowIterations_ = std::min(fewestRowIterations_, iterations);
+      iterations = 0;
+      if (m_orderNonContactConstraintPool[i] != i) fewestRowIterations_ = 0;  // not in pool order: the general loop
+    }
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   }
+
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+    // Bullet keeps the largest squared change of any row (only its early stop reads it).
+    btScalar largest = 0;
+    const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
+    btSolverBody* bodyPool = n > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
+    if (iteration < fewestRowIterations_) {
+      // Every row still has iterations to go (the usual case) and Bullet's order is the pool's own.
+      btSolverConstraint* rows = n > 0 ? &m_tmpSolverNonContactConstraintPool[0] : nullptr;
+      for (int k = 0; k < n; ++k) {
+        btSolverConstraint& c = rows[k];
+        const btScalar r = SoftRowUpdate(bodyPool[c.m_solverBodyIdA], bodyPool[c.m_solverBodyIdB], c);
+        largest = btMax(largest, r * r);
+      }
+    } else {
+      for (int j = 0; j < n; ++j) {
+        const int k = m_orderNonContactConstraintPool[j];
+        if (iteration >= rowIterations_[static_cast<size_t>(k)]) continue;
+        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[k];
+        const btScalar r = SoftRowUpdate(bodyPool[c.m_solverBodyIdA], bodyPool[c.m_solverBodyIdB], c);
+        largest = btMax(largest, r * r);
+      }
+    }
+    const btScalar rest = btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+    return btMax(largest, rest);
+  }
+
+ private:
+  std::vector<int> rowIterations_;  // each joint row's iteration count, set aside from Bullet's loop
+  int fewestRowIterations_ = 0;     // the smallest of them
+  bool ownJointLoop_ = false;
 };
 
 // Steps one substep at a time: the engine keeps its own fixed clock, forces and kinematic motion.
@@ -286,6 +352,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {
   si.m_numIterations = solverIterations_;
   si.m_splitImpulse = 1;
   si.m_solverMode = SOLVER_USE_WARMSTARTING | SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_SIMD;
+  // Every iteration runs (no early stop); the joint rows' residual relies on this (RowResidual).
+  si.m_leastSquaresResidualThreshold = 0;
 }
 
 PhysicsWorld::~PhysicsWorld() {
