@@ -224,12 +224,13 @@ class StepWorld : public btDiscreteDynamicsWorld {
 };
 
 // Change key of a transform chain from `go` up to (not including) `stop`: any local change, or a
-// new parent, on the way gives a different key (compared for equality only).
+// new parent, on the way gives a different key (compared for equality only). Parents are taken by
+// InstanceId: a new parent made at a freed one's address is still a new parent.
 unsigned long long ChainKey(const GameObject* go, const GameObject* stop) {
   unsigned long long k = 1469598103934665603ull;
   for (const GameObject* g = go; g && g != stop; g = g->Parent()) {
     k = (k ^ g->GetTransform().Version()) * 1099511628211ull;
-    k = (k ^ static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(g->Parent()))) * 1099511628211ull;
+    k = (k ^ (g->Parent() ? g->Parent()->InstanceId() : 0ull)) * 1099511628211ull;
   }
   return k;
 }
