@@ -71,7 +71,7 @@ bool Application::Start(const Options& options, std::string* error) {
     }
   }
   if (!databasePath_.empty()) sdk_->UseDatabase(databasePath_);
-  for (auto& [k, v] : options.remote) sdk_->SetRemoteValue(k, v);
+  for (auto& [k, v] : options.remote) sdk_->SetRemoteOverride(k, v);
   notifications_ = databasePath_.empty() ? std::make_unique<engine::LocalNotificationService>()
                                          : std::make_unique<engine::LocalNotificationService>(databasePath_);
   haptics_ = std::make_unique<engine::LocalHapticsService>();

@@ -26,7 +26,8 @@ class Application {
     // Set on top of the data folder's ads.json (the runner's --ads-fill and --ads).
     std::optional<float> adsFill;
     std::optional<engine::LocalPublisherSdk::Outcome> adsOutcome;
-    // Remote values set on top of the data folder's remote.json.
+    // Remote values set on top of the data folder's remote.json (served by the fetch): overrides,
+    // readable from the start of this launch and never kept for the next.
     std::vector<std::pair<std::string, std::string>> remote;
     // The remote fetch never completes.
     bool offline = false;

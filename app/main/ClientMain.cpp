@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tumblora: no data folder (set HOME or XDG_DATA_HOME, or give --data DIR)\n");
     return 2;
   }
+  // With a data folder of its own, a run keeps its cache there too (a fresh folder is a fresh install).
+  o.cacheDir = args.data.empty() ? ClientApp::DefaultCacheDir() : args.data + "/cache";
   o.width = args.width;
   o.height = args.height;
   o.autoplay = args.autoplay;

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "cheer/SoundResources.h"
@@ -20,6 +22,7 @@
 #include "engine/platform/sdl/SdlHapticsService.h"
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/UiRenderer.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/ui/UISystem.h"
 
@@ -66,6 +69,9 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   wo.resizable = true;
   if (!window_->Open(wo)) return fail(window_->Error());
   renderer_ = std::make_unique<engine::Renderer>();
+  // Without a stamp of this build a kept atlas could be an older build's drawing: no cache then.
+  if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty())
+    renderer_->Ui().SetAtlasCache((std::filesystem::path(options.cacheDir) / "sprite-atlas.bin").string(), stamp);
   if (!renderer_->Init()) return fail(renderer_->Error());
   input_ = std::make_unique<engine::SdlInput>(window_->Handle());
 
@@ -248,4 +254,24 @@ std::string ClientApp::DefaultDataDir() {
   const char* home = std::getenv("HOME");
   if (home && *home) return std::string(home) + "/.local/share/tumblora";
   return {};
+}
+
+std::string ClientApp::DefaultCacheDir() {
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/tumblora";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.cache/tumblora";
+  return {};
+}
+
+std::string ClientApp::BuildStamp() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const auto size = fs::file_size(exe, ec);
+  if (ec) return {};
+  const auto time = fs::last_write_time(exe, ec);
+  if (ec) return {};
+  return exe.string() + ":" + std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
 }

@@ -32,6 +32,9 @@ class ClientApp {
   struct Options {
     // The data folder (see DefaultDataDir); empty keeps everything in memory.
     std::string dataDir;
+    // Where things made once and kept for the next start go (see DefaultCacheDir): the sprite atlas.
+    // Empty: nothing is kept. Anything in it may be deleted at any time; it is made again.
+    std::string cacheDir;
     int width = 540;  // window points
     int height = 960;
     bool hidden = false;
@@ -88,6 +91,12 @@ class ClientApp {
   static long PeakResidentKb();
   // $XDG_DATA_HOME/tumblora, else ~/.local/share/tumblora; empty when neither can be made out.
   static std::string DefaultDataDir();
+  // $XDG_CACHE_HOME/tumblora, else ~/.cache/tumblora; empty when neither can be made out.
+  static std::string DefaultCacheDir();
+  // Names this build of the program: what the cached files are keyed by besides their own inputs,
+  // since the code that makes them is an input too. The executable's size and modification time, so
+  // any rebuild counts as new.
+  static std::string BuildStamp();
 
  private:
   void PumpEvents();

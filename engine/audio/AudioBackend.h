@@ -18,6 +18,9 @@ class AudioBackend {
   virtual void SetSourceVolume(unsigned long long sourceId, float volume) = 0;
   virtual void StopSource(unsigned long long sourceId) = 0;
   virtual void StopAll() = 0;
+  // Once a frame (end of frame): a backend that prepares clips in the background starts the ones
+  // that have become ready.
+  virtual void Poll() {}
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ class AudioSystem : public EngineSystem {
   void SetSourceVolume(unsigned long long sourceId, float volume);
   void StopSource(unsigned long long sourceId);
 
+  void FrameEnd() override { backend_->Poll(); }
+
  private:
   std::unique_ptr<AudioBackend> backend_;
   std::map<unsigned long long, float> sourceVolumes_;  // before the master volume

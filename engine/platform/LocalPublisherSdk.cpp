@@ -169,16 +169,39 @@ bool LocalPublisherSdk::LoadRemoteValues(const std::string& path, std::string* e
 
 void LocalPublisherSdk::SetRemoteValue(const std::string& key, const std::string& value) { remote_[key] = value; }
 
+void LocalPublisherSdk::SetRemoteOverride(const std::string& key, const std::string& value) { overrides_[key] = value; }
+
 std::string LocalPublisherSdk::RemoteValue(const std::string& key) {
+  if (auto o = overrides_.find(key); o != overrides_.end()) return o->second;
   if (!fetched_) return "";
-  auto it = remote_.find(key);
-  return it == remote_.end() ? std::string() : it->second;
+  // A launch that started on the kept values reads them to its end; otherwise what was fetched.
+  const std::map<std::string, std::string>& values = startedOnKept_ ? *kept_ : remote_;
+  auto it = values.find(key);
+  return it == values.end() ? std::string() : it->second;
 }
 
-void LocalPublisherSdk::CompleteFetch() {
+void LocalPublisherSdk::MarkValuesReady() {
   if (fetched_) return;
   fetched_ = true;
   remoteFetchCompleted_.Invoke(true);
+}
+
+void LocalPublisherSdk::CompleteFetch() {
+  if (fetchDone_) return;
+  fetchDone_ = true;
+  KeepFetchedValues();
+  // A launch that started on the last launch's values keeps them; these are for the next one.
+  MarkValuesReady();
+}
+
+void LocalPublisherSdk::KeepFetchedValues() {
+  if (!stateDb_) return;
+  nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : remote_) j[k] = v;
+  SqliteConnection::Result r = stateDb_->Exec(
+      "INSERT OR REPLACE INTO sdk_state (key, value) VALUES ('remoteValues', ?)", {j.dump()});
+  // Only costs the next launch its quick start.
+  if (!r.Ok()) Log::Warning("Fetched remote values could not be kept: " + r.reason);
 }
 
 void LocalPublisherSdk::UseDatabase(const std::string& databasePath) {
@@ -188,9 +211,29 @@ void LocalPublisherSdk::UseDatabase(const std::string& databasePath) {
   if (!stateDb_) return;
   if (!stateDb_->Exec("CREATE TABLE IF NOT EXISTS sdk_state (key TEXT PRIMARY KEY, value TEXT NOT NULL)").Ok()) return;
   auto rows = stateDb_->Query("SELECT value FROM sdk_state WHERE key = 'consentState'");
+  if (!rows.empty()) {
+    const int stored = static_cast<int>(SqliteConnection::AsInt(rows[0][0]));
+    if (stored >= 0 && stored <= 2) settings_.consentState = stored;
+  }
+  if (startedOnKept_) return;  // this launch reads the values it started on
+  kept_.reset();
+  rows = stateDb_->Query("SELECT value FROM sdk_state WHERE key = 'remoteValues'");
   if (rows.empty()) return;
-  const int stored = static_cast<int>(SqliteConnection::AsInt(rows[0][0]));
-  if (stored >= 0 && stored <= 2) settings_.consentState = stored;
+  // A record that is not an object of texts is dropped: this launch waits for the fetch instead.
+  const nlohmann::json j = nlohmann::json::parse(SqliteConnection::AsText(rows[0][0]), nullptr, false);
+  if (!j.is_object()) {
+    Log::Warning("Kept remote values are unreadable; waiting for the fetch");
+    return;
+  }
+  std::map<std::string, std::string> values;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!it->is_string()) {
+      Log::Warning("Kept remote values are unreadable; waiting for the fetch");
+      return;
+    }
+    values[it.key()] = it->get<std::string>();
+  }
+  kept_ = std::move(values);
 }
 
 void LocalPublisherSdk::SetConsent(int state) {
@@ -214,6 +257,12 @@ void LocalPublisherSdk::Setup() {
   setUp_ = true;
   setupRealTime_ = Now();
   SdkFramePump::Ensure();
+  // The values of the last launch's fetch are there at once while this launch's fetch runs; with
+  // no network nothing is reported, and the game waits its time-out as without any values.
+  if (kept_ && settings_.online && settings_.fetchDelaySeconds >= 0) {
+    startedOnKept_ = true;
+    MarkValuesReady();
+  }
 }
 
 // --- loading ---
@@ -326,7 +375,7 @@ void LocalPublisherSdk::Show(AdSession::Format f, const std::string& placement,
 void LocalPublisherSdk::OnFrame(unsigned long long frame, double realTime) {
   frame_ = frame;
   realTime_ = realTime;
-  if (setUp_ && !fetched_ && settings_.fetchDelaySeconds >= 0 &&
+  if (setUp_ && !fetchDone_ && settings_.fetchDelaySeconds >= 0 &&
       realTime - setupRealTime_ + kTimeSlack >= settings_.fetchDelaySeconds)
     CompleteFetch();
   // Loads in flight (their failures reach the network listener as they happen).

@@ -15,8 +15,16 @@
 //   "USERCLOSEDEARLY", ...) go to its listener. A show without a loaded ad fails at once.
 //   Whatever the order of those events, each show's callback arrives exactly once, on a later
 //   frame than the call (AdSession).
-// - Remote values come from a JSON object file and/or SetRemoteValue; they become readable when the
-//   fetch completes, fetchDelaySeconds of real time after Setup (never when the delay is negative).
+// - Remote values: what the back end serves comes from a JSON object file and/or SetRemoteValue and
+//   arrives with the fetch, fetchDelaySeconds of real time after Setup (never when the delay is
+//   negative). As a real remote-config SDK does, the values of the last completed fetch are kept
+//   (in the database, UseDatabase) and made active at Setup, so a later launch has its values at
+//   once while the fetch runs in the background; what that fetch brings is kept for the launch
+//   after (a launch that started on kept values reads them to its end). Only a first launch, or one whose
+//   kept values are unreadable, waits for the fetch; with no network (online false, or a negative
+//   delay) nothing is reported, kept values or not, and the game waits its time-out. "Fetch
+//   complete" and its event mean "this launch's values are ready"; the event comes once.
+//   Overrides (SetRemoteOverride, a developer's --remote) win over both from the start.
 // - Analytics calls are kept in memory and, with a database, in its analytics table (AnalyticsTable).
 // - Consent state, the privacy-settings screen and the rate-us prompt go through the presenter
 //   when there is one.
@@ -53,7 +61,9 @@ class LocalPublisherSdk : public PublisherSdk {
     // Real seconds a load takes (0: ready at once), and the wait after a load that did not fill.
     float loadSeconds = 0.0f;
     float retrySeconds = 5.0f;
-    // Real seconds from Setup to the end of the remote fetch; negative: the fetch never completes.
+    // Real seconds from Setup to the end of the remote fetch (the network round trip); negative: the
+    // fetch never completes. A first launch waits this long for its values; a later one has the
+    // last fetch's values at once (see above).
     float fetchDelaySeconds = 0.5f;
     // Real seconds an ad stays on screen (0: it ends on the next frame).
     float adSeconds = 0.0f;
@@ -105,8 +115,13 @@ class LocalPublisherSdk : public PublisherSdk {
   // an error (nothing is loaded); a malformed one returns false with the reason in *error.
   bool LoadRemoteValues(const std::string& path, std::string* error);
   void SetRemoteValue(const std::string& key, const std::string& value);
-  // Ends the fetch now (raising the fetch-completed event with true) if it has not ended.
+  // A value readable from the start, over the fetched and the kept ones; never kept.
+  void SetRemoteOverride(const std::string& key, const std::string& value);
+  // Ends the fetch now if it has not ended: its values are kept for the next launch and, when this
+  // launch has none yet, made active (raising the fetch-completed event with true).
   void CompleteFetch();
+  // Whether this launch started on the last launch's values (known once Setup has run).
+  bool StartedOnKeptValues() const { return startedOnKept_; }
 
   // Keeps the SDK's records in the game's database from now on: every analytics call in its
   // analytics table, and the player's consent choice (which then outlives the launch).
@@ -190,13 +205,19 @@ class LocalPublisherSdk : public PublisherSdk {
   void Later(std::function<void()> deliver);
   void Record(AnalyticsRecord r);
   void SetConsent(int state);
+  void MarkValuesReady();
+  void KeepFetchedValues();
 
   Settings settings_;
   SdkPresenter* presenter_ = nullptr;
   std::mt19937_64 fillRandom_;
-  std::map<std::string, std::string> remote_;
+  std::map<std::string, std::string> remote_;     // what the back end serves
+  std::map<std::string, std::string> overrides_;
+  std::optional<std::map<std::string, std::string>> kept_;  // the last launch's fetch
   bool setUp_ = false;
-  bool fetched_ = false;
+  bool fetched_ = false;    // this launch's values are ready
+  bool fetchDone_ = false;  // this launch's fetch has ended
+  bool startedOnKept_ = false;
   double setupRealTime_ = 0;
   unsigned long long frame_ = 0;
   double realTime_ = 0;

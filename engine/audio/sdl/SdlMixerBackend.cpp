@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -56,6 +57,9 @@ bool SdlMixerBackend::Open() {
 void SdlMixerBackend::Close() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  waiting_.clear();
+  // A clip still being made is waited for: its worker reads the clip.
+  making_.clear();
   for (auto& [id, c] : chunks_)
     if (c.chunk) Mix_FreeChunk(c.chunk);
   chunks_.clear();
@@ -71,32 +75,42 @@ std::string SdlMixerBackend::Description() const {
   return std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels";
 }
 
+std::vector<int16_t> SdlMixerBackend::Convert(const std::vector<float>& src, int frequency, int channels) {
+  std::vector<int16_t> pcm;
+  if (src.empty()) return pcm;
+  // Linear resampling to the device rate, the mono signal copied to every channel.
+  double step = static_cast<double>(AudioClip::SampleRate) / frequency;
+  size_t frames = static_cast<size_t>(std::floor(static_cast<double>(src.size() - 1) / step)) + 1;
+  pcm.resize(frames * static_cast<size_t>(channels));
+  for (size_t f = 0; f < frames; ++f) {
+    double pos = static_cast<double>(f) * step;
+    size_t i = static_cast<size_t>(pos);
+    double frac = pos - static_cast<double>(i);
+    float a = src[std::min(i, src.size() - 1)], b = src[std::min(i + 1, src.size() - 1)];
+    float v = std::clamp(static_cast<float>(a + (b - a) * frac), -1.0f, 1.0f);
+    auto s = static_cast<int16_t>(std::lround(v * 32767.0f));
+    for (int ch = 0; ch < channels; ++ch) pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(ch)] = s;
+  }
+  return pcm;
+}
+
+Mix_Chunk* SdlMixerBackend::Keep(unsigned long long clipId, std::vector<int16_t> pcm) {
+  // Made twice (on a worker and at once for a play that could not wait): the first one stays.
+  if (auto it = chunks_.find(clipId); it != chunks_.end()) return it->second.chunk;
+  Converted c;
+  c.pcm = std::move(pcm);
+  // The chunk points into our buffer; freeing the chunk leaves the buffer to us.
+  if (!c.pcm.empty())
+    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
+  Mix_Chunk* chunk = c.chunk;
+  chunks_.emplace(clipId, std::move(c));
+  return chunk;
+}
+
 Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
   auto it = chunks_.find(clip.Id());
   if (it != chunks_.end()) return it->second.chunk;
-  const std::vector<float>& src = clip.Samples();
-  Converted c;
-  if (!src.empty()) {
-    // Linear resampling to the device rate, the mono signal copied to every channel.
-    double step = static_cast<double>(AudioClip::SampleRate) / frequency_;
-    size_t frames = static_cast<size_t>(std::floor(static_cast<double>(src.size() - 1) / step)) + 1;
-    c.pcm.resize(frames * static_cast<size_t>(channels_));
-    for (size_t f = 0; f < frames; ++f) {
-      double pos = static_cast<double>(f) * step;
-      size_t i = static_cast<size_t>(pos);
-      double frac = pos - static_cast<double>(i);
-      float a = src[std::min(i, src.size() - 1)], b = src[std::min(i + 1, src.size() - 1)];
-      float v = std::clamp(static_cast<float>(a + (b - a) * frac), -1.0f, 1.0f);
-      auto s = static_cast<int16_t>(std::lround(v * 32767.0f));
-      for (int ch = 0; ch < channels_; ++ch) c.pcm[f * static_cast<size_t>(channels_) + static_cast<size_t>(ch)] = s;
-    }
-    // The chunk points into our buffer; freeing the chunk leaves the buffer to us.
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()),
-                                static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
-  }
-  Mix_Chunk* chunk = c.chunk;
-  chunks_.emplace(clip.Id(), std::move(c));
-  return chunk;
+  return Keep(clip.Id(), Convert(clip.Samples(), frequency_, channels_));
 }
 
 int SdlMixerBackend::ChannelForSource(unsigned long long sourceId) {
@@ -125,25 +139,71 @@ void SdlMixerBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, 
   Mix_PlayChannel(ch, chunk, 0);
 }
 
+void SdlMixerBackend::Start(int channel, Mix_Chunk* chunk, float volume, bool loop) {
+  Mix_HaltChannel(channel);
+  Mix_Volume(channel, MixVolume(volume));
+  Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
 void SdlMixerBackend::PlayOnSource(unsigned long long sourceId, const std::shared_ptr<const AudioClip>& clip,
                                    float volume, bool loop) {
   if (!open_ || !clip) return;
-  Mix_Chunk* chunk = ChunkFor(*clip);
   int ch = ChannelForSource(sourceId);
-  if (!chunk || ch < 0) return;
+  if (ch < 0) return;
+  waiting_.erase(sourceId);
+  if (chunks_.count(clip->Id()) || clip->IsSynthesized()) {
+    Mix_Chunk* chunk = ChunkFor(*clip);
+    if (chunk) Start(ch, chunk, volume, loop);
+    return;
+  }
+  // The old clip stops now, as with any new play; the new one starts once made.
   Mix_HaltChannel(ch);
-  Mix_Volume(ch, MixVolume(volume));
-  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+  waiting_[sourceId] = {clip, volume, loop};
+  if (!making_.count(clip->Id()))
+    making_[clip->Id()] = std::async(std::launch::async, [clip, f = frequency_, n = channels_] {
+      return Convert(clip->Samples(), f, n);
+    });
+}
+
+void SdlMixerBackend::Poll() {
+  if (!open_) return;
+  for (auto it = making_.begin(); it != making_.end();) {
+    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    Keep(it->first, it->second.get());
+    it = making_.erase(it);
+  }
+  for (auto it = waiting_.begin(); it != waiting_.end();) {
+    auto chunk = chunks_.find(it->second.clip->Id());
+    auto channel = sourceChannel_.find(it->first);
+    if (chunk == chunks_.end() || channel == sourceChannel_.end()) {
+      ++it;
+      continue;
+    }
+    if (chunk->second.chunk) Start(channel->second, chunk->second.chunk, it->second.volume, it->second.loop);
+    it = waiting_.erase(it);
+  }
+}
+
+bool SdlMixerBackend::SourcePlaying(unsigned long long sourceId) const {
+  if (!open_) return false;
+  auto it = sourceChannel_.find(sourceId);
+  return it != sourceChannel_.end() && Mix_Playing(it->second) != 0;
 }
 
 void SdlMixerBackend::SetSourceVolume(unsigned long long sourceId, float volume) {
   if (!open_) return;
   auto it = sourceChannel_.find(sourceId);
   if (it != sourceChannel_.end()) Mix_Volume(it->second, MixVolume(volume));
+  auto w = waiting_.find(sourceId);
+  if (w != waiting_.end()) w->second.volume = volume;
 }
 
 void SdlMixerBackend::StopSource(unsigned long long sourceId) {
   if (!open_) return;
+  waiting_.erase(sourceId);
   auto it = sourceChannel_.find(sourceId);
   if (it == sourceChannel_.end()) return;
   Mix_HaltChannel(it->second);
@@ -154,6 +214,7 @@ void SdlMixerBackend::StopAll() {
   if (!open_) return;
   Mix_HaltChannel(-1);
   sourceChannel_.clear();
+  waiting_.clear();
 }
 
 }  // namespace engine

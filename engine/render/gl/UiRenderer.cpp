@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/sdl/TextRasterizer.h"
 #include "engine/ui/Image.h"
@@ -165,34 +166,30 @@ bool UiRenderer::Init(std::string& error) {
 }
 
 // One atlas of every procedural sprite, the game's own registered ones included; rebuilt when a
-// sprite registered after the last build is first drawn.
+// sprite registered after the last build is first drawn. The built-in sprites alone come from the
+// cache file when there is one (a game's own painters carry no key of their inputs).
 void UiRenderer::BuildAtlas() {
-  // One atlas of every procedural sprite, with a gutter so mipmaps do not bleed between them.
   std::vector<std::string> names = SpriteLibrary::Names();
-  for (const std::string& n : SpriteLibrary::RegisteredNames()) names.push_back(n);
+  const std::vector<std::string> registered = SpriteLibrary::RegisteredNames();
+  names.insert(names.end(), registered.begin(), registered.end());
   atlasNames_ = names.size();
-  const int pad = 8, slot = SpriteSize + 2 * pad, cols = 8;
-  const int rows = static_cast<int>((names.size() + cols - 1) / cols);
-  const int aw = slot * cols, ah = slot * rows;
-  std::vector<uint8_t> atlas(static_cast<size_t>(aw) * static_cast<size_t>(ah) * 4, 0);
-  std::vector<uint8_t> px;
+  SpriteAtlas::Origin origin = SpriteAtlas::Origin::Built;
+  const SpriteAtlas atlas = SpriteAtlas::LoadOrBuild(registered.empty() ? atlasCacheFile_ : std::string(), buildStamp_,
+                                                     names, SpriteSize, &origin);
+  atlasOrigin_ = origin;
   sprites_.clear();
-  for (size_t i = 0; i < names.size(); ++i) {
-    SpriteLibrary::Rasterize(names[i], SpriteSize, px);
-    int ox = static_cast<int>(i % cols) * slot + pad, oy = static_cast<int>(i / cols) * slot + pad;
-    for (int y = 0; y < SpriteSize; ++y)
-      std::memcpy(&atlas[(static_cast<size_t>(oy + y) * static_cast<size_t>(aw) + static_cast<size_t>(ox)) * 4],
-                  &px[static_cast<size_t>(y) * SpriteSize * 4], SpriteSize * 4);
-    sprites_[names[i]] = {static_cast<float>(ox) / static_cast<float>(aw), static_cast<float>(oy) / static_cast<float>(ah),
-                          static_cast<float>(ox + SpriteSize) / static_cast<float>(aw),
-                          static_cast<float>(oy + SpriteSize) / static_cast<float>(ah)};
-  }
+  for (const std::string& n : names)
+    if (const SpriteAtlas::Slot* s = atlas.Find(n)) sprites_[n] = {s->u0, s->v0, s->u1, s->v1};
   if (atlas_) glDeleteTextures(1, &atlas_);
   glGenTextures(1, &atlas_);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, aw, ah, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  // The mip chain is made with the pixels (and cached with them), never by the driver.
+  const auto& levels = atlas.Levels();
+  for (size_t l = 0; l < levels.size(); ++l)
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), GL_RGBA8, levels[l].width, levels[l].height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, levels[l].rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

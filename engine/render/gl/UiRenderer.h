@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/render/gl/ShaderProgram.h"
 #include "engine/ui/UIDrawItem.h"
 
@@ -28,6 +29,15 @@ class UiRenderer {
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
+
+  // Where the sprite atlas is kept between runs (call before Init; empty: no cache) and the stamp of
+  // the build that draws it (a new build draws it again).
+  void SetAtlasCache(std::string file, std::string buildStamp) {
+    atlasCacheFile_ = std::move(file);
+    buildStamp_ = std::move(buildStamp);
+  }
+  // How the last atlas was come by.
+  SpriteAtlas::Origin AtlasOrigin() const { return atlasOrigin_; }
 
   bool Init(std::string& error);
   // Draws every canvas of the current engine's UI system into a w x h framebuffer; returns the
@@ -74,6 +84,8 @@ class UiRenderer {
   std::unique_ptr<TextRasterizer> raster_;
   std::unordered_map<std::string, SpriteSlot> sprites_;
   size_t atlasNames_ = 0;
+  std::string atlasCacheFile_, buildStamp_;
+  SpriteAtlas::Origin atlasOrigin_ = SpriteAtlas::Origin::Built;
   std::unordered_map<uint64_t, TextEntry> texts_;
   unsigned long long textRasters_ = 0;
 

@@ -1,0 +1,256 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteLibrary.h"
+
+namespace engine {
+
+namespace {
+
+constexpr char kMagic[8] = {'T', 'B', 'S', 'P', 'A', 'T', 'L', 'S'};
+// The largest atlas side a file may claim; anything above is damage, not a picture.
+constexpr uint32_t kMaxSide = 16384;
+
+uint64_t Fnv1a(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) {
+    h ^= p[i];
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// Checksum of the pixels: eight bytes at a time, so checking a cached atlas costs far less than
+// drawing it. Not cryptographic: it catches damage, not tampering.
+uint64_t PixelHash(const std::vector<SpriteAtlas::Level>& levels) {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  for (const auto& l : levels) {
+    const size_t n = l.rgba.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, &l.rgba[i], 8);
+      h = (h ^ w) * 0x100000001B3ull;
+      h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ l.rgba[i]) * 0x100000001B3ull;
+  }
+  return h;
+}
+
+struct Header {
+  char magic[8];
+  uint32_t version;
+  uint32_t levels;
+  uint64_t key;
+  uint32_t width, height;
+  uint64_t payloadBytes;
+  uint64_t payloadHash;
+};
+
+// The mip level sizes GL gives a w x h texture, down to 1 x 1.
+std::vector<std::pair<int, int>> LevelSizes(int w, int h) {
+  std::vector<std::pair<int, int>> out{{w, h}};
+  while (w > 1 || h > 1) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    out.emplace_back(w, h);
+  }
+  return out;
+}
+
+std::pair<int, int> AtlasSize(size_t names, int spriteSize) {
+  const int slot = spriteSize + 2 * SpriteAtlas::Pad;
+  const int rows = static_cast<int>((names + SpriteAtlas::Columns - 1) / SpriteAtlas::Columns);
+  return {slot * SpriteAtlas::Columns, slot * std::max(rows, 1)};
+}
+
+}  // namespace
+
+void SpriteAtlas::Layout(const std::vector<std::string>& names, int spriteSize) {
+  names_ = names;
+  slots_.clear();
+  const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
+  const int slot = spriteSize + 2 * Pad;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int ox = static_cast<int>(i % Columns) * slot + Pad, oy = static_cast<int>(i / Columns) * slot + Pad;
+    slots_[names[i]] = {static_cast<float>(ox) / static_cast<float>(aw), static_cast<float>(oy) / static_cast<float>(ah),
+                        static_cast<float>(ox + spriteSize) / static_cast<float>(aw),
+                        static_cast<float>(oy + spriteSize) / static_cast<float>(ah)};
+  }
+}
+
+SpriteAtlas SpriteAtlas::Build(const std::vector<std::string>& names, int spriteSize) {
+  SpriteAtlas a;
+  a.Layout(names, spriteSize);
+  const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
+  Level base;
+  base.width = aw;
+  base.height = ah;
+  base.rgba.assign(static_cast<size_t>(aw) * static_cast<size_t>(ah) * 4, 0);
+  const int slot = spriteSize + 2 * Pad;
+  const size_t row = static_cast<size_t>(spriteSize) * 4;
+  std::vector<uint8_t> px;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (!SpriteLibrary::Rasterize(names[i], spriteSize, px)) continue;
+    const int ox = static_cast<int>(i % Columns) * slot + Pad, oy = static_cast<int>(i / Columns) * slot + Pad;
+    for (int y = 0; y < spriteSize; ++y)
+      std::memcpy(&base.rgba[(static_cast<size_t>(oy + y) * static_cast<size_t>(aw) + static_cast<size_t>(ox)) * 4],
+                  &px[static_cast<size_t>(y) * row], row);
+  }
+  a.levels_.push_back(std::move(base));
+  a.MakeMips();
+  return a;
+}
+
+void SpriteAtlas::MakeMips() {
+  const auto sizes = LevelSizes(levels_[0].width, levels_[0].height);
+  for (size_t l = 1; l < sizes.size(); ++l) {
+    const Level& src = levels_[l - 1];
+    Level dst;
+    dst.width = sizes[l].first;
+    dst.height = sizes[l].second;
+    dst.rgba.resize(static_cast<size_t>(dst.width) * static_cast<size_t>(dst.height) * 4);
+    // Each texel averages the 2 x 2 block above it (premultiplied colours average correctly); an
+    // odd last row or column of the level above is left out, a side of 1 repeats its texel.
+    for (int y = 0; y < dst.height; ++y) {
+      const int y0 = std::min(2 * y, src.height - 1), y1 = std::min(2 * y + 1, src.height - 1);
+      for (int x = 0; x < dst.width; ++x) {
+        const int x0 = std::min(2 * x, src.width - 1), x1 = std::min(2 * x + 1, src.width - 1);
+        auto at = [&](int sx, int sy) {
+          return &src.rgba[(static_cast<size_t>(sy) * static_cast<size_t>(src.width) + static_cast<size_t>(sx)) * 4];
+        };
+        const uint8_t *a = at(x0, y0), *b = at(x1, y0), *c = at(x0, y1), *d = at(x1, y1);
+        uint8_t* o = &dst.rgba[(static_cast<size_t>(y) * static_cast<size_t>(dst.width) + static_cast<size_t>(x)) * 4];
+        for (int k = 0; k < 4; ++k) o[k] = static_cast<uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+      }
+    }
+    levels_.push_back(std::move(dst));
+  }
+}
+
+uint64_t SpriteAtlas::Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp) {
+  uint64_t h = 1469598103934665603ull;
+  const uint32_t fixed[4] = {FormatVersion, static_cast<uint32_t>(spriteSize), static_cast<uint32_t>(Pad),
+                             static_cast<uint32_t>(Columns)};
+  h = Fnv1a(h, fixed, sizeof fixed);
+  for (const std::string& n : names) h = Fnv1a(h, n.c_str(), n.size() + 1);  // the terminator separates them
+  h = Fnv1a(h, buildStamp.data(), buildStamp.size());
+  return h;
+}
+
+const SpriteAtlas::Slot* SpriteAtlas::Find(const std::string& name) const {
+  auto it = slots_.find(name);
+  return it == slots_.end() ? nullptr : &it->second;
+}
+
+SpriteAtlas::LoadResult SpriteAtlas::Load(const std::string& path, uint64_t key, const std::vector<std::string>& names,
+                                          int spriteSize, SpriteAtlas* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return LoadResult::Missing;
+  Header h{};
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return LoadResult::Damaged;
+  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return LoadResult::Damaged;
+  // Another version or other inputs: a good file, only not for us.
+  if (h.version != FormatVersion || h.key != key) return LoadResult::Stale;
+  const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
+  if (h.width > kMaxSide || h.height > kMaxSide || static_cast<int>(h.width) != aw || static_cast<int>(h.height) != ah)
+    return LoadResult::Damaged;
+  const auto sizes = LevelSizes(aw, ah);
+  if (h.levels != sizes.size()) return LoadResult::Damaged;
+  uint64_t bytes = 0;
+  for (auto [w, hh] : sizes) bytes += static_cast<uint64_t>(w) * static_cast<uint64_t>(hh) * 4;
+  if (h.payloadBytes != bytes) return LoadResult::Damaged;
+
+  SpriteAtlas a;
+  for (auto [w, hh] : sizes) {
+    Level l;
+    l.width = w;
+    l.height = hh;
+    l.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(hh) * 4);
+    if (!in.read(reinterpret_cast<char*>(l.rgba.data()), static_cast<std::streamsize>(l.rgba.size())))
+      return LoadResult::Damaged;
+    a.levels_.push_back(std::move(l));
+  }
+  // Nothing may follow the pixels: a longer file is not the one we wrote.
+  if (in.peek() != std::char_traits<char>::eof()) return LoadResult::Damaged;
+  if (PixelHash(a.levels_) != h.payloadHash) return LoadResult::Damaged;
+  a.Layout(names, spriteSize);
+  *out = std::move(a);
+  return LoadResult::Loaded;
+}
+
+bool SpriteAtlas::Save(const std::string& path, uint64_t key, std::string* error) const {
+  namespace fs = std::filesystem;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  if (levels_.empty()) return fail("no atlas to write");
+  std::error_code ec;
+  const fs::path target(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  if (ec) return fail("cannot make the folder (" + ec.message() + ")");
+  Header h{};
+  std::memcpy(h.magic, kMagic, sizeof kMagic);
+  h.version = FormatVersion;
+  h.levels = static_cast<uint32_t>(levels_.size());
+  h.key = key;
+  h.width = static_cast<uint32_t>(levels_[0].width);
+  h.height = static_cast<uint32_t>(levels_[0].height);
+  for (const Level& l : levels_) h.payloadBytes += l.rgba.size();
+  h.payloadHash = PixelHash(levels_);
+  // A process id in the temporary name: two clients starting at once do not write into one file.
+  const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return fail("cannot be written");
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
+    for (const Level& l : levels_)
+      out.write(reinterpret_cast<const char*>(l.rgba.data()), static_cast<std::streamsize>(l.rgba.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temp, ec);
+      return fail("write failed (disk full?)");
+    }
+  }
+  fs::rename(temp, target, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return fail("cannot be replaced (" + ec.message() + ")");
+  }
+  return true;
+}
+
+SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string& buildStamp,
+                                     const std::vector<std::string>& names, int spriteSize, Origin* origin) {
+  if (path.empty()) {
+    if (origin) *origin = Origin::Built;
+    return Build(names, spriteSize);
+  }
+  const uint64_t key = Key(names, spriteSize, buildStamp);
+  SpriteAtlas a;
+  const LoadResult r = Load(path, key, names, spriteSize, &a);
+  if (r == LoadResult::Loaded) {
+    if (origin) *origin = Origin::FromCache;
+    return a;
+  }
+  if (origin) *origin = r == LoadResult::Stale ? Origin::RebuiltStale : r == LoadResult::Damaged ? Origin::RebuiltDamaged : Origin::Built;
+  if (r == LoadResult::Damaged) Log::Message("Sprite atlas cache " + path + " is damaged; drawing the sprites again");
+  a = Build(names, spriteSize);
+  std::string why;
+  if (!a.Save(path, key, &why)) Log::Message("Sprite atlas not cached: " + why);
+  return a;
+}
+
+}  // namespace engine

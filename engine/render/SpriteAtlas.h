@@ -1,0 +1,70 @@
+#pragma once
+// The UI's sprite atlas: every procedural sprite in one premultiplied RGBA8 picture, each in its own
+// slot with a gutter, plus the whole mip chain (2x2 box filter), all made on the CPU so the GL side
+// only uploads it.
+//
+// Rasterising the sprites is one of the larger costs of the client's start, and the pixels depend
+// only on the drawing code, the sprite size and the list of names. So the atlas can be kept in a
+// cache file, keyed by a hash of those inputs (the caller's build stamp stands for the code): a
+// file made for other inputs, or one that is truncated or damaged, is never used; the atlas is then
+// built again and the file rewritten. A cache that cannot be written only means no cache.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class SpriteAtlas {
+ public:
+  // Pixels of transparent gutter around each sprite, so the mip levels do not bleed into the next.
+  static constexpr int Pad = 8;
+  static constexpr int Columns = 8;
+  // Bumped whenever the file layout or the way the atlas is made changes.
+  static constexpr uint32_t FormatVersion = 1;
+
+  struct Slot {
+    float u0, v0, u1, v1;
+  };
+  struct Level {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // rows top to bottom
+  };
+
+  // How LoadOrBuild came by the atlas.
+  enum class Origin { Built, FromCache, RebuiltStale, RebuiltDamaged };
+
+  // Rasterises every name (SpriteLibrary) at spriteSize pixels and makes the mip chain.
+  static SpriteAtlas Build(const std::vector<std::string>& names, int spriteSize);
+  // Hash of everything the pixels depend on.
+  static uint64_t Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp);
+
+  // Reads the cache file into *out when it was made for `key` (and these names and size) and is
+  // whole. Missing when there is no readable file, Stale when it was made for other inputs, Damaged
+  // when it is truncated or its pixels do not match their checksum.
+  enum class LoadResult { Loaded, Missing, Stale, Damaged };
+  static LoadResult Load(const std::string& path, uint64_t key, const std::vector<std::string>& names,
+                         int spriteSize, SpriteAtlas* out);
+  // Writes the file whole or not at all (a temporary file renamed over it). false with the reason.
+  bool Save(const std::string& path, uint64_t key, std::string* error) const;
+
+  // The cache file when it is usable, else a fresh build, written back to the file. An empty path
+  // builds without a cache.
+  static SpriteAtlas LoadOrBuild(const std::string& path, const std::string& buildStamp,
+                                 const std::vector<std::string>& names, int spriteSize, Origin* origin = nullptr);
+
+  const std::vector<std::string>& Names() const { return names_; }
+  const std::vector<Level>& Levels() const { return levels_; }
+  // The slot of a name; nullptr for one not in the atlas.
+  const Slot* Find(const std::string& name) const;
+
+ private:
+  void Layout(const std::vector<std::string>& names, int spriteSize);
+  void MakeMips();
+
+  std::vector<std::string> names_;
+  std::unordered_map<std::string, Slot> slots_;
+  std::vector<Level> levels_;
+};
+
+}  // namespace engine
