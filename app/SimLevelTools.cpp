@@ -1,5 +1,7 @@
 #include "app/SimLevelTools.h"
 
+#include "app/SimReport.h"
+
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -31,7 +33,6 @@ constexpr int kTakeOffFrames = 60 * 180;             // the bot's way to the las
 constexpr int kDecideFrames = 60 * 15;               // a flight is decided well within this after take-off
 constexpr double kMsPerFrame = 1000.0 * SimSession::kFrame;
 
-const char* TypeText(LevelType t) { return t == LevelType::Bonus ? "bonus" : "normal"; }
 
 double WallSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -204,7 +205,7 @@ nlohmann::ordered_json TimingLine(const LevelStart& level, const SimLevelTools::
   nlohmann::ordered_json j;
   j["event"] = "timing";
   j["level"] = level.index;
-  j["type"] = TypeText(level.type);
+  j["type"] = SimReport::TypeText(level.type);
   nlohmann::ordered_json widths = nlohmann::ordered_json::array(), ranges = nlohmann::ordered_json::array();
   for (auto [first, last] : r.windows) {
     widths.push_back(last - first + 1);
@@ -299,7 +300,7 @@ int SimLevelTools::Sweep(const Options& options, std::FILE* out) {
     nlohmann::ordered_json j;
     j["event"] = "level_unfinished";
     j["level"] = level.index;
-    j["type"] = TypeText(level.type);
+    j["type"] = SimReport::TypeText(level.type);
     j["runs"] = s.Report().RunsFinished();
     // Why it stopped: the game took her to another level (a crash on a bonus level does), the run
     // limit, or the time limit.

@@ -19,10 +19,11 @@ std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
-const char* TypeText(LevelType t) { return t == LevelType::Bonus ? "bonus" : "normal"; }
 }  // namespace
 
 std::string SimReport::MedalText(MedalType m) { return Lower(MedalTypeName(m)); }
+
+const char* SimReport::TypeText(LevelType t) { return t == LevelType::Bonus ? "bonus" : "normal"; }
 
 void SimReport::Write(const std::string& line) {
   if (!out_) return;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/LevelType.h"
 #include "game/MedalType.h"
 
 class SimReport {
@@ -25,6 +26,8 @@ class SimReport {
   bool LevelStarted() const { return levelStarted_; }
   // "none", "bronze", "silver" or "gold".
   static std::string MedalText(MedalType m);
+  // "normal" or "bonus".
+  static const char* TypeText(LevelType t);
 
  private:
   void Write(const std::string& line);

@@ -24,10 +24,6 @@ using engine::Vector3;
 
 namespace {
 
-void PlaySound(void (SoundController::*play)()) {
-  if (SoundController* s = SoundController::Current()) (s->*play)();
-}
-
 float SignOf(float v) { return v >= 0 ? 1.0f : -1.0f; }
 
 }  // namespace
@@ -187,7 +183,7 @@ engine::Routine CheerRig::DoStartFlip() {
 
   DoAFlipJump();
   VibrateController::VibrateJump();
-  PlaySound(&SoundController::PlayFlipJump);
+  SoundController::PlayOnCurrent(&SoundController::PlayFlipJump);
   SetHipDrive(onDrive_);
 
   // Take-off kick: full curl whatever the player does.

@@ -33,10 +33,6 @@ using State = CheerRig::State;
 
 namespace {
 
-void PlaySound(void (SoundController::*play)()) {
-  if (SoundController* s = SoundController::Current()) (s->*play)();
-}
-
 engine::Animator* AnimatorOf(const CheerRig* rig) { return rig ? rig->anim.GetAnimator() : nullptr; }
 
 }  // namespace
@@ -225,7 +221,7 @@ void Cheerleader::CheckCollisionFlipping(CheerBodypart* part, const engine::Coll
   if (HitCushion* cushion = go.GetComponentInParent<HitCushion>()) {
     if (HitCushion::IsFirmContact(collision.impulse.SqrMagnitude())) {
       Record(part, cushion, nullptr, false, false, false, false);
-      PlaySound(&SoundController::PlayHitCushion);
+      SoundController::PlayOnCurrent(&SoundController::PlayHitCushion);
     }
   }
 }
@@ -401,7 +397,7 @@ void Cheerleader::DoThumpGroundEffect(std::optional<Vector3> position) {
 
 void Cheerleader::RunTouchGround() {
   DoThumpGroundEffect();
-  PlaySound(&SoundController::PlayFootstep);
+  SoundController::PlayOnCurrent(&SoundController::PlayFootstep);
 }
 
 void Cheerleader::DoFallFrontEffect() {
@@ -415,7 +411,7 @@ void Cheerleader::DoFallFrontEffect() {
         TemplateResources::CreateAt(m->groundDustSlideFX, root->fxParent, chestFrontLocator->Position());
     if (fx && IsActiveAndEnabled()) StartRoutine(FollowRoutine(engine::Ref<engine::GameObject>(fx)));
   }
-  PlaySound(&SoundController::PlayCrash);
+  SoundController::PlayOnCurrent(&SoundController::PlayCrash);
 }
 
 engine::Routine Cheerleader::FollowRoutine(engine::Ref<engine::GameObject> fx) {

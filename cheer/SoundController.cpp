@@ -81,6 +81,10 @@ size_t SoundController::CountPlays(const std::string& clip) const {
   return n;
 }
 
+void SoundController::PlayOnCurrent(void (SoundController::*play)()) {
+  if (SoundController* s = Current()) (s->*play)();
+}
+
 void SoundController::PlayBtnTap() { Play("btnTap"); }
 void SoundController::PlayBuy() { Play("buy"); }
 void SoundController::PlayCoinRun() { Play("coinRun"); }

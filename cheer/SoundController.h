@@ -32,6 +32,9 @@ class SoundController : public Corvane::SingletonMono<SoundController> {
   void UpdateVolumes();
   void OnSoundSettingsChanged();
 
+  // Plays on the current controller; with none (a bare test scene) nothing plays.
+  static void PlayOnCurrent(void (SoundController::*play)());
+
   void PlayBtnTap();
   void PlayBuy();
   void PlayCoinRun();

@@ -59,7 +59,6 @@ std::string GameController::applicationVersion = "1.0";
 
 namespace {
 const char* BoolText(bool v) { return v ? "True" : "False"; }
-const char* TypeName(LevelType t) { return t == LevelType::Bonus ? "Bonus" : "Normal"; }
 
 LevelRoot* RootOf(Cheerleader* cheer) { return cheer ? AnltcRunData::RawPointer(cheer->levelRoot) : nullptr; }
 
@@ -178,7 +177,7 @@ bool GameController::Play(int levelIndex, LevelType levelType) {
   } else {
     GamePrefs::SetLastPlayedLevel(levelIndex);
   }
-  Corvane::LogTag("Game", fmt::format("Play level {0} - {1} - {2} - {3}", static_cast<long long>(levelIndex) + 1, TypeName(levelType),
+  Corvane::LogTag("Game", fmt::format("Play level {0} - {1} - {2} - {3}", static_cast<long long>(levelIndex) + 1, LevelTypeName(levelType),
                                       level->name, root->totalLevelIndex));
   Corvane::LogTag("Game", fmt::format("Diff: {0}", root->difficultyScale));
   return true;

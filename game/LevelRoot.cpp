@@ -62,7 +62,6 @@ ContentPack CurrentPack() {
   return content ? content->CurrentContentPack() : ContentPack();
 }
 
-const char* TypeName(LevelType t) { return t == LevelType::Bonus ? "Bonus" : "Normal"; }
 
 // The HUD's flip-grade hook takes the cheerleader and her grade; a HUD that only takes the
 // cheerleader is told without the grade.
@@ -136,7 +135,7 @@ void LevelRoot::SetupLevel(int lvli, std::shared_ptr<const Level> lvl, LevelType
   levelIndex = lvli;
   levelType = type;
   level = std::move(lvl);
-  GetGameObject().SetName(fmt::format("Level {0} - {1} - {2}", lvli + 1, TypeName(type), level ? level->name : ""));
+  GetGameObject().SetName(fmt::format("Level {0} - {1} - {2}", lvli + 1, LevelTypeName(type), level ? level->name : ""));
 
   const GameConfig* config = GameConfig::Instance();
   const GameConfig defaults;

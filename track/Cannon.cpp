@@ -23,12 +23,6 @@ using engine::Quaternion;
 using engine::Vector3;
 using Kit = TemplateKit;
 
-namespace {
-void PlaySound(void (SoundController::*play)()) {
-  if (SoundController* s = SoundController::Current()) (s->*play)();
-}
-}  // namespace
-
 // ------------------------------------------------------------------ rules
 
 float Cannon::WrapDistance(float distance, float lo, float hi) { return engine::Mathf::Repeat(distance, 2.0f * (hi - lo)); }
@@ -90,7 +84,7 @@ void Cannon::OnJumpIn(Cheerleader* cheer) {
   if (GameObject* c = colliderObj.Get()) c->SetActive(false);
   CheerGoodAngle = false;
   StartHold(cheer);
-  PlaySound(&SoundController::PlayCannonIn);
+  SoundController::PlayOnCurrent(&SoundController::PlayCannonIn);
 }
 
 void Cannon::ThrowAway(Cheerleader* cheer) {
@@ -98,9 +92,9 @@ void Cannon::ThrowAway(Cheerleader* cheer) {
   if (GameObject* g = guide.Get()) g->SetActive(false);
   if (CheerGoodAngle) {
     if (engine::ParticleEffect* fx = shootFX.Get()) fx->GetGameObject().SetActive(true);
-    PlaySound(&SoundController::PlayCannonShootGood);
+    SoundController::PlayOnCurrent(&SoundController::PlayCannonShootGood);
   } else {
-    PlaySound(&SoundController::PlayCannonShootBad);
+    SoundController::PlayOnCurrent(&SoundController::PlayCannonShootBad);
   }
 }
 

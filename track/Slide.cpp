@@ -131,7 +131,7 @@ engine::Routine Slide::TravelRoutine(engine::Ref<Cheerleader> cheer) {
 
 namespace {
 
-constexpr float DefaultLength = 6.0f;
+constexpr float DefaultSlideLength = 6.0f;
 constexpr float DefaultTop = 4.0f;
 constexpr float DefaultBottom = 1.3f;
 constexpr float ChuteWidth = 1.5f;
@@ -210,8 +210,8 @@ GameObject* Slide::MakeTemplate(engine::Transform* parent) {
   for (int end = 0; end < 2; ++end)
     for (float x : {-ChuteWidth * 0.5f + 0.1f, ChuteWidth * 0.5f - 0.1f})
       Kit::Part(go, "Stilt", MeshShape::Cylinder(0.07f, 1), Material(Kit::Hex("#3D7DD8")),
-                Vector3(x, 0, end == 0 ? 0.0f : DefaultLength));
-  Shape(*slide, DefaultLength, DefaultTop, DefaultBottom);
+                Vector3(x, 0, end == 0 ? 0.0f : DefaultSlideLength));
+  Shape(*slide, DefaultSlideLength, DefaultTop, DefaultBottom);
   return Kit::Finish(go);
 }
 
@@ -223,7 +223,7 @@ void FromJson(engine::JsonReader& r, Slide::ModifierSpot& spot) {
 void Slide::ReadParams(GameObject& go, engine::JsonReader& p) {
   auto* slide = go.GetComponent<Slide>();
   if (!slide) return;
-  float length = DefaultLength, top = DefaultTop, bottom = DefaultBottom;
+  float length = DefaultSlideLength, top = DefaultTop, bottom = DefaultBottom;
   const bool shaped = p.Read("length", length) | p.Read("top", top) | p.Read("bottom", bottom);
   if (shaped) {
     Shape(*slide, length, top, bottom);

@@ -6,12 +6,6 @@
 #include "corvane/Bodypart.h"
 #include "engine/core/Transform.h"
 
-namespace {
-void PlaySound(void (SoundController::*play)()) {
-  if (SoundController* s = SoundController::Current()) (s->*play)();
-}
-}  // namespace
-
 engine::Vector3 TrackObject::JumpIn() const { return GetTransform().TransformPoint(localJumpIn); }
 
 void TrackObject::OnJumpIn(Cheerleader* cheer) { ThrowAway(cheer); }
@@ -24,17 +18,17 @@ void TrackObject::PlayLaunchFeedback() const { PlayTrampolineLaunch(); }
 
 void TrackObject::PlayTrampolineLaunch() {
   VibrateController::VibrateThrowAway();
-  PlaySound(&SoundController::PlayTrampoline);
+  SoundController::PlayOnCurrent(&SoundController::PlayTrampoline);
 }
 
 void TrackObject::PlaySwingOutLaunch() {
   VibrateController::VibrateThrowAway();
-  PlaySound(&SoundController::PlaySwingOut);
+  SoundController::PlayOnCurrent(&SoundController::PlaySwingOut);
 }
 
 void TrackObject::PlaySeparatedJumpIn() {
   VibrateController::VibrateSeparatedJumpIn();
-  PlaySound(&SoundController::PlaySwingIn);
+  SoundController::PlayOnCurrent(&SoundController::PlaySwingIn);
 }
 
 PartType TrackObject::TypeOf(const Corvane::Bodypart* bodypart) {

@@ -194,7 +194,7 @@ constexpr float PostTopAboveLine = 0.15f;
 // The grip hangs this far below the cable.
 constexpr float GripDrop = 0.45f;
 // The grip zone reaches this far below the grip, for hands that come in a little low.
-constexpr float GripBelow = 0.4f;
+constexpr float GripZoneBelow = 0.4f;
 
 constexpr float GantryHalfWidth = 1.3f;
 
@@ -258,7 +258,7 @@ GameObject* Zipline::MakeTemplate(engine::Transform* parent) {
   // in a little high still catch it, together with the head or chest that reach it in the same
   // moment.
   GameObject* zone = GameObject::Create("GripZone", &grip->GetTransform());
-  z->grip.Reset(Kit::AddBox(zone, Vector3(1.0f, GripDrop + GripBelow, 0.25f), Vector3(0, (GripDrop - GripBelow) * 0.5f, 0)));
+  z->grip.Reset(Kit::AddBox(zone, Vector3(1.0f, GripDrop + GripZoneBelow, 0.25f), Vector3(0, (GripDrop - GripZoneBelow) * 0.5f, 0)));
   for (float x : {-0.42f, 0.42f})
     Kit::Part(grip, "Strap", MeshShape::Box(Vector3(0.03f, GripDrop, 0.03f)), metal, Vector3(x * 0.5f, GripDrop * 0.5f, 0),
               Vector3(0, 0, x > 0 ? -20.0f : 20.0f));

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/CoinCorner.h"
+#include "ui/RefSetters.h"
 #include "ui/ScreenSteps.h"
 #include "economy/CoinConfig.h"
 #include "engine/anim/Tweens.h"
@@ -21,21 +22,6 @@
 #include "services/PublishingConfig.h"
 #include "services/QuillManager.h"
 #include "ui/CoinFlyUI.h"
-
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
-  if (engine::GameObject* o = g.Get()) o->SetActive(on);
-}
-template <class C>
-void SetScale(const engine::Ref<C>& c, float s) {
-  if (C* o = c.Get()) o->GetTransform().SetLocalScale(engine::Vector3(s, s, s));
-}
-template <class C>
-engine::Transform* TransformOf(const engine::Ref<C>& c) {
-  C* o = c.Get();
-  return o ? &o->GetTransform() : nullptr;
-}
-}  // namespace
 
 std::string GameWonBonusUI::MedalWord(MedalType medal) {
   if (medal == MedalType::None) return "NO";

@@ -24,6 +24,7 @@
 #include "services/PublishingConfig.h"
 #include "services/QuillManager.h"
 #include "ui/CoinCorner.h"
+#include "ui/RefSetters.h"
 #include "ui/ScreenSteps.h"
 #include "ui/CoinFlyUI.h"
 #include "ui/Pulser.h"
@@ -32,20 +33,8 @@
 float GameWonUI::PreOpenBonusProgress = 0.0f;
 
 namespace {
-void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
-  if (engine::GameObject* o = g.Get()) o->SetActive(on);
-}
 void SetInteractable(const engine::Ref<engine::Button>& b, bool on) {
   if (engine::Button* o = b.Get()) o->interactable = on;
-}
-template <class C>
-void SetScale(const engine::Ref<C>& c, float s) {
-  if (C* o = c.Get()) o->GetTransform().SetLocalScale(engine::Vector3(s, s, s));
-}
-template <class C>
-engine::Transform* TransformOf(const engine::Ref<C>& c) {
-  C* o = c.Get();
-  return o ? &o->GetTransform() : nullptr;
 }
 }  // namespace
 

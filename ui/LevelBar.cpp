@@ -8,7 +8,7 @@
 #include "game/LevelRoot.h"
 
 namespace {
-LevelRoot* ActiveRoot() {
+LevelRoot* CurrentRoot() {
   GameController* gc = GameController::Current();
   return gc ? gc->activeRoot.Get() : nullptr;
 }
@@ -25,7 +25,7 @@ LevelBarSeparator::State LevelBar::SeparatorStateFor(int j, int userStacked) {
 }
 
 void LevelBar::Setup() {
-  if (LevelRoot* root = ActiveRoot()) Setup(*root);
+  if (LevelRoot* root = CurrentRoot()) Setup(*root);
 }
 
 void LevelBar::Setup(const LevelRoot& root) {
@@ -77,7 +77,7 @@ void LevelBar::Setup(int levelIndex, int required, int userStacked) {
 void LevelBar::OnCheerStacked() { UpdateStageProgress(); }
 
 void LevelBar::UpdateStageProgress() {
-  if (LevelRoot* root = ActiveRoot()) UpdateStageProgress(root->userStackedCount());
+  if (LevelRoot* root = CurrentRoot()) UpdateStageProgress(root->userStackedCount());
 }
 
 void LevelBar::UpdateStageProgress(int userStacked) {

@@ -9,13 +9,8 @@
 #include "engine/ui/Text.h"
 #include "services/AdsCore.h"
 #include "services/PublishingConfig.h"
+#include "ui/RefSetters.h"
 #include "ui/ShopMain.h"
-
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
-  if (engine::GameObject* o = g.Get()) o->SetActive(on);
-}
-}  // namespace
 
 RewardedAdsType ShopItemButton::UnlockAdsType() const {
   return item_ && item_->ContentType() == ShopContentType::Hat ? RewardedAdsType::UnlockItem_Hat

@@ -26,15 +26,13 @@
 #include "ui/CoinCorner.h"
 #include "ui/MoreCoinPopup.h"
 #include "ui/PopupManager.h"
+#include "ui/RefSetters.h"
 #include "ui/ShopItemButton.h"
 #include "ui/ShopItemPage.h"
 #include "ui/ShopTabButton.h"
 #include "ui/UIController.h"
 
 namespace {
-void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
-  if (engine::GameObject* o = g.Get()) o->SetActive(on);
-}
 Cheerleader* CurrentCheer() {
   GameController* gc = GameController::Current();
   LevelRoot* root = gc ? gc->activeRoot.Get() : nullptr;

@@ -10,15 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "ui/Pulser.h"
+#include "ui/RefSetters.h"
 
 namespace Corvane {
-
-namespace {
-template <class C>
-void SetScale(const engine::Ref<C>& c, float s) {
-  if (C* o = c.Get()) o->GetTransform().SetLocalScale(engine::Vector3(s, s, s));
-}
-}  // namespace
 
 Pulser* WatchAdsGroup::WatchPulse() const {
   engine::Button* b = watchAdsBtn.Get();

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-constexpr const char* kSchema =
+constexpr const char* kAnalyticsSchema =
     "CREATE TABLE IF NOT EXISTS analytics_events ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
     " session INTEGER NOT NULL,"
@@ -55,7 +55,7 @@ AnalyticsTable::~AnalyticsTable() {
 bool AnalyticsTable::EnsureSchema() {
   if (schemaReady_) return true;
   if (!db_) return false;
-  SqliteConnection::Result r = db_->Exec(kSchema);
+  SqliteConnection::Result r = db_->Exec(kAnalyticsSchema);
   if (r.Ok()) {
     schemaReady_ = true;
   } else if (r.status == SqliteConnection::Status::Failed && !warned_) {

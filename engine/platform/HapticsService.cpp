@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-HapticsService* gInstance = nullptr;
+HapticsService* gHaptics = nullptr;
 }
 
 std::string HapticPatternName(HapticPattern p) {
@@ -23,9 +23,9 @@ std::string HapticPatternName(HapticPattern p) {
 
 HapticsService& HapticsService::Get() {
   static LocalHapticsService fallback;
-  return gInstance ? *gInstance : fallback;
+  return gHaptics ? *gHaptics : fallback;
 }
 
-void HapticsService::SetInstance(HapticsService* service) { gInstance = service; }
+void HapticsService::SetInstance(HapticsService* service) { gHaptics = service; }
 
 }  // namespace engine

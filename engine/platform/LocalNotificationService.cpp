@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-constexpr const char* kSchema =
+constexpr const char* kNotificationsSchema =
     "CREATE TABLE IF NOT EXISTS notifications ("
     " id INTEGER PRIMARY KEY,"
     " channel TEXT NOT NULL,"
@@ -27,7 +27,7 @@ LocalNotificationService::LocalNotificationService(const std::string& databasePa
     Log::Warning("Notification schedule is kept in memory only: " + error);
     return;
   }
-  SqliteConnection::Result r = db_->Exec(kSchema);
+  SqliteConnection::Result r = db_->Exec(kNotificationsSchema);
   if (!r.Ok()) {
     Log::Warning("Notification schedule in " + databasePath + " cannot be read: " + r.reason);
     return;
@@ -71,7 +71,7 @@ void LocalNotificationService::Changed() {
 bool LocalNotificationService::Flush() {
   if (!dirty_ || !db_) return !dirty_;
   std::vector<std::pair<std::string, std::vector<SqliteConnection::Value>>> statements;
-  statements.push_back({kSchema, {}});
+  statements.push_back({kNotificationsSchema, {}});
   statements.push_back({"DELETE FROM notifications", {}});
   for (const LocalNotification& n : scheduled_)
     statements.push_back({"INSERT OR REPLACE INTO notifications (id, channel, title, text, small_icon, large_icon, "

@@ -5,14 +5,14 @@
 namespace engine {
 
 namespace {
-NotificationService* gInstance = nullptr;
+NotificationService* gNotifications = nullptr;
 }
 
 NotificationService& NotificationService::Get() {
   static LocalNotificationService fallback;
-  return gInstance ? *gInstance : fallback;
+  return gNotifications ? *gNotifications : fallback;
 }
 
-void NotificationService::SetInstance(NotificationService* service) { gInstance = service; }
+void NotificationService::SetInstance(NotificationService* service) { gNotifications = service; }
 
 }  // namespace engine

@@ -5,7 +5,7 @@
 namespace engine {
 
 namespace {
-PublisherSdk* gInstance = nullptr;
+PublisherSdk* gSdk = nullptr;
 
 // The stand-in used before an application installs its SDK: nothing fills, nothing is fetched.
 PublisherSdk& StandIn() {
@@ -22,9 +22,9 @@ PublisherSdk& StandIn() {
 }
 }  // namespace
 
-PublisherSdk& PublisherSdk::Get() { return gInstance ? *gInstance : StandIn(); }
+PublisherSdk& PublisherSdk::Get() { return gSdk ? *gSdk : StandIn(); }
 
-void PublisherSdk::SetInstance(PublisherSdk* sdk) { gInstance = sdk; }
+void PublisherSdk::SetInstance(PublisherSdk* sdk) { gSdk = sdk; }
 
 std::string AnalyticsValueText(const AnalyticsValue& v) {
   if (const int* i = std::get_if<int>(&v)) return std::to_string(*i);

@@ -5,14 +5,14 @@
 namespace engine {
 
 namespace {
-WebPageService* gInstance = nullptr;
+WebPageService* gWebPages = nullptr;
 }
 
 WebPageService& WebPageService::Get() {
   static LocalWebPageService fallback;
-  return gInstance ? *gInstance : fallback;
+  return gWebPages ? *gWebPages : fallback;
 }
 
-void WebPageService::SetInstance(WebPageService* service) { gInstance = service; }
+void WebPageService::SetInstance(WebPageService* service) { gWebPages = service; }
 
 }  // namespace engine

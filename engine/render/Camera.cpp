@@ -8,24 +8,24 @@
 namespace engine {
 
 namespace {
-std::vector<Camera*>& Registry() {
+std::vector<Camera*>& EnabledCameras() {
   static std::vector<Camera*> cams;
   return cams;
 }
 }  // namespace
 
 Camera* Camera::Main() {
-  for (Camera* c : Registry())
+  for (Camera* c : EnabledCameras())
     if (c->isMainCamera) return c;
   return nullptr;
 }
 
-const std::vector<Camera*>& Camera::AllCameras() { return Registry(); }
+const std::vector<Camera*>& Camera::AllCameras() { return EnabledCameras(); }
 
-void Camera::OnEnable() { Registry().push_back(this); }
+void Camera::OnEnable() { EnabledCameras().push_back(this); }
 
 void Camera::OnDisable() {
-  auto& r = Registry();
+  auto& r = EnabledCameras();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 

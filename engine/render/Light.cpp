@@ -7,7 +7,7 @@
 namespace engine {
 
 namespace {
-std::vector<Light*>& Registry() {
+std::vector<Light*>& EnabledLights() {
   static std::vector<Light*> lights;
   return lights;
 }
@@ -15,12 +15,12 @@ std::vector<Light*>& Registry() {
 
 Vector3 Light::Direction() const { return GetTransform().Forward().Normalized(); }
 
-Light* Light::Main() { return Registry().empty() ? nullptr : Registry().front(); }
+Light* Light::Main() { return EnabledLights().empty() ? nullptr : EnabledLights().front(); }
 
-void Light::OnEnable() { Registry().push_back(this); }
+void Light::OnEnable() { EnabledLights().push_back(this); }
 
 void Light::OnDisable() {
-  auto& r = Registry();
+  auto& r = EnabledLights();
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 

@@ -139,13 +139,13 @@ void BuildBox(Builder& b, const Vector3& size) {
 }
 
 // A surface of revolution about +Y from a profile of (radius, y, normal radial part, normal y) rings.
-struct Ring {
+struct RevolutionRing {
   float r, y, nr, ny;
 };
 
-void BuildRevolution(Builder& b, const std::vector<Ring>& rings, int seg) {
+void BuildRevolution(Builder& b, const std::vector<RevolutionRing>& rings, int seg) {
   uint16_t base = b.Count();
-  for (const Ring& ring : rings)
+  for (const RevolutionRing& ring : rings)
     for (int i = 0; i <= seg; ++i) {
       float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(seg);
       float cx = std::sin(a), cz = std::cos(a);
@@ -189,7 +189,7 @@ void BuildDisc(Builder& b, float r, float y, bool up, int seg) {
 void BuildSphereLike(Builder& b, float r, float cylHalf, int seg) {
   int stacks = std::max(4, seg / 2);
   if (stacks % 2) ++stacks;
-  std::vector<Ring> rings;
+  std::vector<RevolutionRing> rings;
   for (int k = 0; k <= stacks; ++k) {
     float t = -Mathf::PI * 0.5f + Mathf::PI * static_cast<float>(k) / static_cast<float>(stacks);
     float cr = std::cos(t), sy = std::sin(t);

@@ -1,8 +1,10 @@
 #pragma once
 // Damage as a phone's flash can do it to a store file, byte for byte.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 // Points the sixth cell of the table's first leaf page (page 2, a store of fewer than ~40 short rows)
 // past the end of the page. Returns false when the file does not look like that.
@@ -19,4 +21,15 @@ inline bool DamageOneCellPointer(const std::string& file) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << bytes;
   return static_cast<bool>(out);
+}
+
+// The moved-aside main files in `dir` ("tumblora.db.damaged-..."), without their -wal/-shm companions.
+inline std::vector<std::string> DamagedFiles(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("tumblora.db.damaged-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
+      out.push_back(e.path().string());
+  }
+  return out;
 }

@@ -24,7 +24,7 @@ using namespace Corvane;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // A three-part chain: hip (joined to the world) -> spine -> head, plus a jointless left hand under
 // the hip. Objects are named "test_<Part>" so the name guess finds the parts.
@@ -100,7 +100,7 @@ struct DollFixture : ::testing::Test {
   Bodypart* Part(PartName n) { return doll->FindPart(n); }
   ConfigurableJoint& JointOf(PartName n) { return *Part(n)->joint; }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Step(kFrame);
+    for (int i = 0; i < n; ++i) engine.Step(kFrameSeconds);
   }
 };
 

@@ -7,20 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "PixelAt.h"
 #include "engine/render/MeshIcon.h"
 #include "engine/render/SpriteLibrary.h"
 
 using namespace engine;
 
 namespace {
-
-struct Px {
-  int r, g, b, a;
-};
-Px At(const std::vector<uint8_t>& rgba, int size, int x, int y) {
-  const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
 
 IconPart Sphere(float r, Vector3 at, Color c) {
   return IconPart{MeshShape::Sphere(r), Matrix4x4::TRS(at, Quaternion::Identity(), Vector3::One()), Material(c)};

@@ -2,19 +2,12 @@
 // and the pictures are what their names say where it is cheap to tell (a gold coin, a round disc).
 #include <gtest/gtest.h>
 
+#include "PixelAt.h"
 #include "engine/render/SpriteLibrary.h"
 
 using namespace engine;
 
 namespace {
-
-struct Px {
-  int r, g, b, a;
-};
-Px At(const std::vector<uint8_t>& img, int size, int x, int y) {
-  const uint8_t* p = &img[(static_cast<size_t>(y) * size + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
 
 TEST(SpriteLibraryTest, EveryNameDrawsAtEverySize) {
   for (const std::string& name : SpriteLibrary::Names())

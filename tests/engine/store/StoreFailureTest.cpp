@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "support/StoreDamage.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -19,18 +20,6 @@ using engine::LogLevel;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The moved-aside main files ("tumblora.db.damaged-..."), without their -wal/-shm companions.
-std::vector<std::string> DamagedFiles(const std::string& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string name = e.path().filename().string();
-    if (name.rfind("tumblora.db.damaged-", 0) != 0) continue;
-    if (name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"))) continue;
-    out.push_back(e.path().string());
-  }
-  return out;
-}
 
 void Exec(sqlite3* db, const char* sql) {
   char* err = nullptr;

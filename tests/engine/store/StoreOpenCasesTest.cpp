@@ -52,16 +52,6 @@ std::string LogText() {
   return out;
 }
 
-std::vector<std::string> DamagedFiles(const std::string& dir) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::string name = e.path().filename().string();
-    if (name.rfind("tumblora.db.damaged-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm"))
-      out.push_back(e.path().string());
-  }
-  return out;
-}
-
 void DamageOneCell(const TempDir& dir) {
   ASSERT_TRUE(DamageOneCellPointer(dir.File("tumblora.db"))) << "page 2 should be the table's only leaf";
 }

@@ -21,6 +21,9 @@
 #include "services/NotificationsCore.h"
 #include "services/RemoteConfigHelper.h"
 
+// A bare component to own the routines a test starts.
+class Owner : public engine::Component {};
+
 class FlowTest : public ::testing::Test {
  protected:
   static constexpr float kFrame = 1.0f / 60.0f;

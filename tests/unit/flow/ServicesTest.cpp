@@ -14,7 +14,6 @@
 #include "ui/StackResult.h"
 
 namespace {
-class Owner : public engine::Component {};
 
 class Notifications : public FlowTest {
  protected:

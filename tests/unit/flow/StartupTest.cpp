@@ -234,7 +234,6 @@ class TestPopup : public Corvane::PopupBase {
   void OnHidden() override { ++hidden; }
 };
 class OtherPopup : public TestPopup {};
-class Owner : public engine::Component {};
 }  // namespace
 
 class BackKey : public FlowTest {
