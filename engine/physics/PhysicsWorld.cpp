@@ -54,13 +54,6 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   return false;
 }
 
-// Bullet's row update for joint rows, but with the softness (cfm) in the denominator: the proper
-// Gauss-Seidel step for a soft row. Bullet's own update only converges for cfm below 1, which the
-// implicit spring-damper rows of soft drives exceed; for cfm 0 it is the same update.
-//
-// It runs for every joint row in every solver iteration, so on SSE2 the four dot products and the
-// two impulse updates use vector lanes. Every lane does the same float operations in the same order
-// as the scalar form (the sums are added up as x + y + z), so both forms give identical bits.
 // What a row gives back to the solver as its residual. Bullet uses it only to stop iterating early
 // once every row's squared residual is at or below the solver's threshold; we leave that threshold
 // at 0, where all that counts is whether the change was zero. So the change itself is returned, not
@@ -75,6 +68,13 @@ inline btScalar RowResidual(const btSolverConstraint& c, btScalar delta) {
 #define TUMBLORA_ROW_INLINE inline
 #endif
 
+// Bullet's row update for joint rows, but with the softness (cfm) in the denominator: the proper
+// Gauss-Seidel step for a soft row. Bullet's own update only converges for cfm below 1, which the
+// implicit spring-damper rows of soft drives exceed; for cfm 0 it is the same update.
+//
+// It runs for every joint row in every solver iteration, so on SSE2 the four dot products and the
+// two impulse updates use vector lanes. Every lane does the same float operations in the same order
+// as the scalar form (the sums are added up as x + y + z), so both forms give identical bits.
 #if defined(__SSE2__)
 inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
 
