@@ -45,6 +45,9 @@ struct BodyState {
   unsigned long long kinWorldVersion = 0;
   float kinStep = 0;
   bool kinAsleep = false;  // Bullet's sleeping state set while it stays still
+  // While still, every pose between from and to is the same one: worked out once, not every substep.
+  btTransform kinBetween = btTransform::getIdentity();
+  bool kinBetweenValid = false;
 
   // Continuous forces of the coming step (world).
   btVector3 force{0, 0, 0}, torque{0, 0, 0};

@@ -464,6 +464,7 @@ void PhysicsWorld::BodyFlagsChanged(Rigidbody* rb) {
     if (rb->kinematic_) {
       // Start the kinematic path from where the body is now.
       s.kinFrom = s.kinTo = s.body->getCenterOfMassTransform();
+      s.kinBetweenValid = false;
       s.kinTeleport = false;
     } else {
       // A released body starts at its transform, at rest.
@@ -501,6 +502,7 @@ void PhysicsWorld::TeleportBody(Rigidbody* rb) {
   if (rb->kinematic_) {
     s.kinFrom = s.kinTo = com;
     s.kinTeleport = true;
+    s.kinBetweenValid = false;
     return;
   }
   s.body->activate(true);
@@ -708,6 +710,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
   if (rb->kinematic_ && s.kinTeleport) s.kinFrom = s.kinTo = com;
   ApplyBodyFlags(rb);
   s.kinStill = false;  // the centre-of-mass frame may have moved
+  s.kinBetweenValid = false;
   s.chainKey = rb->GetTransform().WorldVersion();
   s.chainKeyValid = true;
   s.depth = Depth(&rb->GetGameObject());
@@ -945,6 +948,7 @@ void PhysicsWorld::PrepareStep(float dt) {
         btTransformUtil::calculateVelocity(s.kinFrom, s.kinTo, dt, s.kinLinVel, s.kinAngVel);
       }
       s.kinStill = !s.kinTeleport && s.kinFrom == s.kinTo;
+      s.kinBetweenValid = false;
       s.kinTeleport = false;
       s.kinWorldVersion = worldVersion;
       s.kinStep = dt;
@@ -1011,9 +1015,13 @@ void PhysicsWorld::FixedStep(float dt) {
         btTransform pose;
         if (sub == n - 1) {
           pose = s.kinTo;
+        } else if (s.kinStill && s.kinBetweenValid) {
+          pose = s.kinBetween;  // from == to, so the same for every t
         } else {
           pose.setOrigin(s.kinFrom.getOrigin().lerp(s.kinTo.getOrigin(), t));
           pose.setRotation(s.kinFrom.getRotation().slerp(s.kinTo.getRotation(), t));
+          s.kinBetween = pose;
+          s.kinBetweenValid = s.kinStill;
         }
         s.body->setWorldTransform(pose);
         s.body->setInterpolationWorldTransform(pose);

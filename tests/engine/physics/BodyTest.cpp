@@ -28,6 +28,24 @@ TEST_F(BodyTest, KinematicBodyStaysWhereCodePutsItAndPushesADynamicBody) {
   EXPECT_NEAR(crate->GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+TEST_F(BodyTest, AKinematicBodyThatStoodStillSweepsThroughTheMiddleOfItsNextMove) {
+  // While still it keeps one in-between pose for every substep; the first move after that must be
+  // interpolated afresh, or it would skip the half of the step it crosses.
+  auto* gate = Box("Gate", {0, 5, 0});
+  Body(gate)->SetKinematic(true);
+  gate->GetComponent<BoxCollider>()->SetTrigger(true);
+  auto* log = gate->AddComponent<ContactLog>();
+  auto* ball = Sphere("Ball", {2, 5, 0}, 0.3f);
+  Body(ball)->SetUseGravity(false);
+  for (int i = 0; i < 5; ++i) OneFixedStep();
+  ASSERT_EQ(log->Count("TriggerEnter", "Ball"), 0);
+  // One step's move from x = 0 to x = 4: only the pose halfway through overlaps the ball.
+  gate->GetTransform().SetPosition({4, 5, 0});
+  OneFixedStep();
+  EXPECT_EQ(log->Count("TriggerEnter", "Ball"), 1);
+  EXPECT_EQ(gate->GetTransform().Position(), Vector3(4, 5, 0));
+}
+
 TEST_F(BodyTest, ChildCollidersFormOneCompoundBody) {
   Ground();
   auto* root = GameObject::Create("Dumbbell", nullptr, false);
