@@ -80,12 +80,12 @@ bool ClientApp::Open(const Options& options, std::string* error) {
       engine::Vector2(static_cast<float>(window_->DrawableWidth()), static_cast<float>(window_->DrawableHeight())));
 
   // Sound: the real device when there is one, else SDL's dummy driver so the game runs the same.
-  if (options.silent) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // It opens while the game boots; what plays before then starts once it is open.
+  engine::SdlMixerBackend::OpenOptions audioOptions;
+  if (options.silent) audioOptions.driver = "dummy";
+  audioOptions.dummyWhenNoDevice = true;
   auto backend = std::make_unique<engine::SdlMixerBackend>();
-  if (!backend->Open()) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!backend->Open()) engine::Log::Warning("No sound at all: " + backend->Error());
-  }
+  backend->OpenInBackground(audioOptions);
   audio_ = backend.get();
   engine_->GetSystem<engine::AudioSystem>().SetBackend(std::move(backend));
 

@@ -75,6 +75,7 @@ class ClientApp {
   engine::Renderer& GetRenderer() { return *renderer_; }
   Application& GetApplication() { return *app_; }
   unsigned long long FramesRun() const { return frames_; }
+  // The sound device is open (from the first frame that finds the background open done).
   bool AudioOpen() const;
 
   // Seconds each frame's work took on the wall clock (events to swap; a vsync wait counts, the
