@@ -71,7 +71,7 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   renderer_ = std::make_unique<engine::Renderer>();
   // Without a stamp of this build a kept atlas could be an older build's drawing: no cache then.
   if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty())
-    renderer_->Ui().SetAtlasCache((std::filesystem::path(options.cacheDir) / "sprite-atlas.bin").string(), stamp);
+    renderer_->Ui().SetAtlasCache(options.cacheDir, stamp);
   if (!renderer_->Init()) return fail(renderer_->Error());
   input_ = std::make_unique<engine::SdlInput>(window_->Handle());
 

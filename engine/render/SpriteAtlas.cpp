@@ -90,6 +90,34 @@ void SpriteAtlas::Layout(const std::vector<std::string>& names, int spriteSize) 
 }
 
 SpriteAtlas SpriteAtlas::Build(const std::vector<std::string>& names, int spriteSize) {
+  return BuildWith(names, spriteSize, [&names](size_t i, int size, std::vector<uint8_t>& rgba) {
+    return SpriteLibrary::Rasterize(names[i], size, rgba);
+  });
+}
+
+namespace {
+std::vector<std::string> NamesOf(const std::vector<SpriteLibrary::RegisteredSprite>& sprites) {
+  std::vector<std::string> names;
+  for (const auto& s : sprites) names.push_back(s.name);
+  return names;
+}
+// A registered painter's bitmap, always size x size (a painter that gets it wrong draws nothing).
+bool PaintRegistered(const SpriteLibrary::RegisteredSprite& s, int size, std::vector<uint8_t>& rgba) {
+  if (!s.paint) return false;
+  s.paint(size, rgba);
+  const size_t bytes = static_cast<size_t>(size) * static_cast<size_t>(size) * 4;
+  if (rgba.size() != bytes) rgba.assign(bytes, 0);
+  return true;
+}
+}  // namespace
+
+SpriteAtlas SpriteAtlas::Build(const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize) {
+  return BuildWith(NamesOf(sprites), spriteSize, [&sprites](size_t i, int size, std::vector<uint8_t>& rgba) {
+    return PaintRegistered(sprites[i], size, rgba);
+  });
+}
+
+SpriteAtlas SpriteAtlas::BuildWith(const std::vector<std::string>& names, int spriteSize, const PaintAt& paint) {
   SpriteAtlas a;
   a.Layout(names, spriteSize);
   const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
@@ -101,7 +129,7 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<std::string>& names, int sprite
   const size_t row = static_cast<size_t>(spriteSize) * 4;
   std::vector<uint8_t> px;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!SpriteLibrary::Rasterize(names[i], spriteSize, px)) continue;
+    if (!paint(i, spriteSize, px)) continue;
     const int ox = static_cast<int>(i % Columns) * slot + Pad, oy = static_cast<int>(i / Columns) * slot + Pad;
     for (int y = 0; y < spriteSize; ++y)
       std::memcpy(&base.rgba[(static_cast<size_t>(oy + y) * static_cast<size_t>(aw) + static_cast<size_t>(ox)) * 4],
@@ -138,12 +166,18 @@ void SpriteAtlas::MakeMips() {
   }
 }
 
-uint64_t SpriteAtlas::Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp) {
+uint64_t SpriteAtlas::Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp,
+                         const std::vector<std::string>& inputs) {
   uint64_t h = 1469598103934665603ull;
   const uint32_t fixed[4] = {FormatVersion, static_cast<uint32_t>(spriteSize), static_cast<uint32_t>(Pad),
                              static_cast<uint32_t>(Columns)};
   h = Fnv1a(h, fixed, sizeof fixed);
-  for (const std::string& n : names) h = Fnv1a(h, n.c_str(), n.size() + 1);  // the terminator separates them
+  // Terminators separate the strings, so no two lists hash the same run of bytes.
+  for (size_t i = 0; i < names.size(); ++i) {
+    h = Fnv1a(h, names[i].c_str(), names[i].size() + 1);
+    const std::string& in = i < inputs.size() ? inputs[i] : std::string();
+    h = Fnv1a(h, in.c_str(), in.size() + 1);
+  }
   h = Fnv1a(h, buildStamp.data(), buildStamp.size());
   return h;
 }
@@ -234,11 +268,36 @@ bool SpriteAtlas::Save(const std::string& path, uint64_t key, std::string* error
 
 SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string& buildStamp,
                                      const std::vector<std::string>& names, int spriteSize, Origin* origin) {
+  return LoadOrBuildWith(path, Key(names, spriteSize, buildStamp), names, spriteSize,
+                         [&names](size_t i, int size, std::vector<uint8_t>& rgba) {
+                           return SpriteLibrary::Rasterize(names[i], size, rgba);
+                         },
+                         origin);
+}
+
+SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string& buildStamp,
+                                     const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize,
+                                     Origin* origin) {
+  const std::vector<std::string> names = NamesOf(sprites);
+  std::vector<std::string> inputs;
+  bool known = true;
+  for (const auto& s : sprites) {
+    inputs.push_back(s.inputs);
+    known = known && !s.inputs.empty();
+  }
+  return LoadOrBuildWith(known ? path : std::string(), Key(names, spriteSize, buildStamp, inputs), names, spriteSize,
+                         [&sprites](size_t i, int size, std::vector<uint8_t>& rgba) {
+                           return PaintRegistered(sprites[i], size, rgba);
+                         },
+                         origin);
+}
+
+SpriteAtlas SpriteAtlas::LoadOrBuildWith(const std::string& path, uint64_t key, const std::vector<std::string>& names,
+                                         int spriteSize, const PaintAt& paint, Origin* origin) {
   if (path.empty()) {
     if (origin) *origin = Origin::Built;
-    return Build(names, spriteSize);
+    return BuildWith(names, spriteSize, paint);
   }
-  const uint64_t key = Key(names, spriteSize, buildStamp);
   SpriteAtlas a;
   const LoadResult r = Load(path, key, names, spriteSize, &a);
   if (r == LoadResult::Loaded) {
@@ -247,7 +306,7 @@ SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string&
   }
   if (origin) *origin = r == LoadResult::Stale ? Origin::RebuiltStale : r == LoadResult::Damaged ? Origin::RebuiltDamaged : Origin::Built;
   if (r == LoadResult::Damaged) Log::Message("Sprite atlas cache " + path + " is damaged; drawing the sprites again");
-  a = Build(names, spriteSize);
+  a = BuildWith(names, spriteSize, paint);
   std::string why;
   if (!a.Save(path, key, &why)) Log::Message("Sprite atlas not cached: " + why);
   return a;
