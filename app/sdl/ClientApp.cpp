@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cheer/SoundResources.h"
+#include "engine/audio/AudioClipCache.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
@@ -48,6 +49,8 @@ ClientApp::~ClientApp() {
   input_.reset();
   renderer_.reset();
   window_.reset();
+  // Every clip in the making has ended with the audio backend and the sound warmer.
+  engine::AudioClipCache::SetFolder({}, {});
 }
 
 bool ClientApp::AudioOpen() const { return audio_ && audio_->IsOpen(); }
@@ -70,8 +73,10 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   if (!window_->Open(wo)) return fail(window_->Error());
   renderer_ = std::make_unique<engine::Renderer>();
   // Without a stamp of this build a kept atlas could be an older build's drawing: no cache then.
-  if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty())
+  if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty()) {
     renderer_->Ui().SetAtlasCache(options.cacheDir, stamp);
+    engine::AudioClipCache::SetFolder(options.cacheDir, stamp);
+  }
   if (!renderer_->Init()) return fail(renderer_->Error());
   input_ = std::make_unique<engine::SdlInput>(window_->Handle());
 

@@ -1,9 +1,10 @@
 #include "engine/render/MeshIcon.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/CacheFile.h"
 
 namespace engine {
 
@@ -134,13 +135,7 @@ void RasterizeMeshIcon(const std::vector<IconPart>& parts, const IconView& view,
 
 std::string MeshIconInputs(const std::vector<IconPart>& parts, const IconView& view) {
   std::string out;
-  char buf[32];
-  // Shortest text that reads back to the same float: equal text only for equal values.
-  auto put = [&](float v) {
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, r.ptr);
-    out += ',';
-  };
+  auto put = [&](float v) { CacheFile::AppendNumber(out, v); };
   auto color = [&](const Color& c) {
     put(c.r);
     put(c.g);
