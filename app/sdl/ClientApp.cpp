@@ -63,6 +63,14 @@ bool ClientApp::Open(const Options& options, std::string* error) {
     return false;
   };
 
+  renderer_ = std::make_unique<engine::Renderer>();
+  // Without a stamp of this build a kept atlas could be an older build's drawing: no cache then.
+  if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty()) {
+    renderer_->Ui().SetAtlasCache(options.cacheDir, stamp);
+    engine::AudioClipCache::SetFolder(options.cacheDir, stamp);
+  }
+  // The sprites are read (or drawn) while the window and its GL context open.
+  renderer_->Ui().PrepareAtlas();
   window_ = std::make_unique<engine::Window>();
   engine::Window::Options wo;
   wo.width = options.width;
@@ -71,12 +79,6 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   wo.vsync = options.vsync;
   wo.resizable = true;
   if (!window_->Open(wo)) return fail(window_->Error());
-  renderer_ = std::make_unique<engine::Renderer>();
-  // Without a stamp of this build a kept atlas could be an older build's drawing: no cache then.
-  if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty()) {
-    renderer_->Ui().SetAtlasCache(options.cacheDir, stamp);
-    engine::AudioClipCache::SetFolder(options.cacheDir, stamp);
-  }
   if (!renderer_->Init()) return fail(renderer_->Error());
   input_ = std::make_unique<engine::SdlInput>(window_->Handle());
 

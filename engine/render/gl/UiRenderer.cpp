@@ -197,16 +197,25 @@ GLuint UploadAtlas(const SpriteAtlas& atlas, GLuint old) {
 }
 }  // namespace
 
+void UiRenderer::PrepareAtlas() {
+  if (atlasWork_.valid()) return;
+  // The built-in painters read nothing a game changes (a game may not register their names).
+  atlasWork_ = std::async(std::launch::async, [file = atlasCacheFile_, stamp = buildStamp_] {
+    MadeAtlas made;
+    made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, SpriteLibrary::Names(), SpriteSize, &made.origin);
+    return made;
+  });
+}
+
 // The built-in sprites, from the cache file when there is a good one.
 void UiRenderer::BuildAtlas() {
-  const std::vector<std::string>& names = SpriteLibrary::Names();
-  SpriteAtlas::Origin origin = SpriteAtlas::Origin::Built;
-  const SpriteAtlas atlas = SpriteAtlas::LoadOrBuild(atlasCacheFile_, buildStamp_, names, SpriteSize, &origin);
-  atlasOrigin_ = origin;
+  PrepareAtlas();
+  const MadeAtlas made = atlasWork_.get();
+  atlasOrigin_ = made.origin;
   sprites_.clear();
-  for (const std::string& n : names)
-    if (const SpriteAtlas::Slot* s = atlas.Find(n)) sprites_[n] = {s->u0, s->v0, s->u1, s->v1};
-  atlas_ = UploadAtlas(atlas, atlas_);
+  for (const std::string& n : made.atlas.Names())
+    if (const SpriteAtlas::Slot* s = made.atlas.Find(n)) sprites_[n] = {s->u0, s->v0, s->u1, s->v1};
+  atlas_ = UploadAtlas(made.atlas, atlas_);
 }
 
 // Starts the icon atlas for registrations made since the last one; puts a finished one in use.
@@ -217,14 +226,14 @@ void UiRenderer::PrepareIcons() {
   iconsMaking_ = registrations;
   iconWork_ = std::async(std::launch::async, [sprites = SpriteLibrary::Registrations(), file = iconCacheFile_,
                                               stamp = buildStamp_] {
-    MadeIcons made;
+    MadeAtlas made;
     made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, sprites, SpriteSize, &made.origin);
     return made;
   });
 }
 
 void UiRenderer::AdoptIcons() {
-  MadeIcons made = iconWork_.get();
+  MadeAtlas made = iconWork_.get();
   iconsFor_ = iconsMaking_;
   iconOrigin_ = made.origin;
   icons_.clear();

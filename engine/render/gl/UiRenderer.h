@@ -34,6 +34,10 @@ class UiRenderer {
   // The folder the sprite atlases are kept in between runs (call before Init; empty: no cache) and
   // the stamp of the build that draws them (a new build draws them again).
   void SetAtlasCache(const std::string& folder, std::string buildStamp);
+  // Starts making the built-in sprites' atlas on a worker (from its cache file when that is good).
+  // Needs no GL context, so a caller can overlap it with opening the window; Init waits for it and
+  // uploads it (and starts it itself when nobody did).
+  void PrepareAtlas();
   // How the built-in sprites' atlas was come by.
   SpriteAtlas::Origin AtlasOrigin() const { return atlasOrigin_; }
   // The game's registered sprites (item icons) have an atlas of their own, made on a worker from the
@@ -99,11 +103,11 @@ class UiRenderer {
   GLuint iconAtlas_ = 0;
   std::unordered_map<std::string, SpriteSlot> icons_;
   unsigned long long iconsFor_ = 0, iconsMaking_ = 0;
-  struct MadeIcons {
+  struct MadeAtlas {
     SpriteAtlas atlas;
     SpriteAtlas::Origin origin = SpriteAtlas::Origin::Built;
   };
-  std::future<MadeIcons> iconWork_;
+  std::future<MadeAtlas> atlasWork_, iconWork_;
   SpriteAtlas::Origin iconOrigin_ = SpriteAtlas::Origin::Built;
   std::unordered_map<uint64_t, TextEntry> texts_;
   unsigned long long textRasters_ = 0;
