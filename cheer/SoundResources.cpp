@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/CacheFile.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -123,14 +124,36 @@ std::shared_ptr<engine::AudioClip>* SoundResources::Slot(const std::string& fiel
   return nullptr;
 }
 
+namespace {
+// Everything a recipe's samples depend on besides the code, as text: what a kept clip is keyed by.
+std::string InputsOf(const SoundRecipe& r) {
+  std::string out = r.generator + ':';
+  for (float v : {r.params.frequency, r.params.frequency2, r.params.duration, r.params.volume})
+    engine::CacheFile::AppendNumber(out, v);
+  out += std::to_string(static_cast<int>(r.params.wave)) + ',' + std::to_string(r.params.seed) + ',';
+  if (r.shaped)
+    for (float v : {r.envelope.attack, r.envelope.decay, r.envelope.sustain, r.envelope.release})
+      engine::CacheFile::AppendNumber(out, v);
+  return out;
+}
+std::string InputsOf(const engine::MusicLoop::Params& p) {
+  std::string out = "music:";
+  for (float v : {p.bpm, p.rootFrequency, p.volume}) engine::CacheFile::AppendNumber(out, v);
+  return out + std::to_string(p.bars) + ',' + std::to_string(p.seed);
+}
+}  // namespace
+
 std::shared_ptr<engine::AudioClip> SoundResources::Make(const std::string& name, const SoundRecipe& recipe) {
   if (!engine::Synth::IsKnown(recipe.generator)) return nullptr;
   // Synthesized when first played for real (a device, a check of its samples), never for a record.
-  return engine::AudioClip::MakeLazy(name, [recipe] {
-    std::vector<float> samples = engine::Synth::Generate(recipe.generator, recipe.params);
-    if (recipe.shaped) engine::Synth::Shape(samples, recipe.envelope);
-    return samples;
-  });
+  return engine::AudioClip::MakeLazy(
+      name,
+      [recipe] {
+        std::vector<float> samples = engine::Synth::Generate(recipe.generator, recipe.params);
+        if (recipe.shaped) engine::Synth::Shape(samples, recipe.envelope);
+        return samples;
+      },
+      InputsOf(recipe));
 }
 
 void SoundResources::Synthesize() {
@@ -154,9 +177,9 @@ std::shared_ptr<engine::AudioClip> SoundResources::MusicClip() {
   if (!music) return nullptr;
   if (!musicClip_) {
     engine::MusicLoop::Params params = music->params;
-    musicClip_ = engine::AudioClip::MakeLazy(MusicClipName, [params] {
-      return engine::MusicLoop::Generate(MusicClipName, params)->Samples();
-    });
+    musicClip_ = engine::AudioClip::MakeLazy(
+        MusicClipName, [params] { return engine::MusicLoop::Generate(MusicClipName, params)->Samples(); },
+        InputsOf(params));
   }
   return musicClip_;
 }

@@ -34,9 +34,12 @@ void AddHead(std::vector<IconPart>& parts, Vector3 at) {
 
 void RegisterIcon(const std::string& name, std::vector<IconPart> parts, engine::IconView view) {
   if (name.empty()) return;
-  engine::SpriteLibrary::Register(name, [parts = std::move(parts), view](int size, std::vector<uint8_t>& rgba) {
-    engine::RasterizeMeshIcon(parts, view, size, rgba);
-  });
+  std::string inputs = engine::MeshIconInputs(parts, view);
+  engine::SpriteLibrary::Register(
+      name, [parts = std::move(parts), view](int size, std::vector<uint8_t>& rgba) {
+        engine::RasterizeMeshIcon(parts, view, size, rgba);
+      },
+      std::move(inputs));
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cheer/SoundResources.h"
+#include "engine/audio/AudioClipCache.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
@@ -48,6 +49,8 @@ ClientApp::~ClientApp() {
   input_.reset();
   renderer_.reset();
   window_.reset();
+  // Every clip in the making has ended with the audio backend and the sound warmer.
+  engine::AudioClipCache::SetFolder({}, {});
 }
 
 bool ClientApp::AudioOpen() const { return audio_ && audio_->IsOpen(); }
@@ -60,6 +63,14 @@ bool ClientApp::Open(const Options& options, std::string* error) {
     return false;
   };
 
+  renderer_ = std::make_unique<engine::Renderer>();
+  // Without a stamp of this build a kept atlas could be an older build's drawing: no cache then.
+  if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty()) {
+    renderer_->Ui().SetAtlasCache(options.cacheDir, stamp);
+    engine::AudioClipCache::SetFolder(options.cacheDir, stamp);
+  }
+  // The sprites are read (or drawn) while the window and its GL context open.
+  renderer_->Ui().PrepareAtlas();
   window_ = std::make_unique<engine::Window>();
   engine::Window::Options wo;
   wo.width = options.width;
@@ -68,10 +79,6 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   wo.vsync = options.vsync;
   wo.resizable = true;
   if (!window_->Open(wo)) return fail(window_->Error());
-  renderer_ = std::make_unique<engine::Renderer>();
-  // Without a stamp of this build a kept atlas could be an older build's drawing: no cache then.
-  if (const std::string stamp = BuildStamp(); !options.cacheDir.empty() && !stamp.empty())
-    renderer_->Ui().SetAtlasCache((std::filesystem::path(options.cacheDir) / "sprite-atlas.bin").string(), stamp);
   if (!renderer_->Init()) return fail(renderer_->Error());
   input_ = std::make_unique<engine::SdlInput>(window_->Handle());
 
@@ -80,12 +87,12 @@ bool ClientApp::Open(const Options& options, std::string* error) {
       engine::Vector2(static_cast<float>(window_->DrawableWidth()), static_cast<float>(window_->DrawableHeight())));
 
   // Sound: the real device when there is one, else SDL's dummy driver so the game runs the same.
-  if (options.silent) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // It opens while the game boots; what plays before then starts once it is open.
+  engine::SdlMixerBackend::OpenOptions audioOptions;
+  if (options.silent) audioOptions.driver = "dummy";
+  audioOptions.dummyWhenNoDevice = true;
   auto backend = std::make_unique<engine::SdlMixerBackend>();
-  if (!backend->Open()) {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (!backend->Open()) engine::Log::Warning("No sound at all: " + backend->Error());
-  }
+  backend->OpenInBackground(audioOptions);
   audio_ = backend.get();
   engine_->GetSystem<engine::AudioSystem>().SetBackend(std::move(backend));
 

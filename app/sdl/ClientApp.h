@@ -32,7 +32,8 @@ class ClientApp {
   struct Options {
     // The data folder (see DefaultDataDir); empty keeps everything in memory.
     std::string dataDir;
-    // Where things made once and kept for the next start go (see DefaultCacheDir): the sprite atlas.
+    // Where things made once and kept for the next start go (see DefaultCacheDir): the sprite
+    // atlases and the synthesized sounds.
     // Empty: nothing is kept. Anything in it may be deleted at any time; it is made again.
     std::string cacheDir;
     int width = 540;  // window points
@@ -75,6 +76,7 @@ class ClientApp {
   engine::Renderer& GetRenderer() { return *renderer_; }
   Application& GetApplication() { return *app_; }
   unsigned long long FramesRun() const { return frames_; }
+  // The sound device is open (from the first frame that finds the background open done).
   bool AudioOpen() const;
 
   // Seconds each frame's work took on the wall clock (events to swap; a vsync wait counts, the

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/audio/AudioClipCache.h"
+
 namespace engine {
 
 namespace {
@@ -13,13 +15,13 @@ std::atomic<unsigned long long> gNextClipId{1};
 AudioClip::AudioClip(std::string name, std::vector<float> samples)
     : name_(std::move(name)), samples_(std::move(samples)), ready_(true), id_(gNextClipId++) {}
 
-AudioClip::AudioClip(std::string name, Recipe recipe)
-    : name_(std::move(name)), recipe_(std::move(recipe)), id_(gNextClipId++) {}
+AudioClip::AudioClip(std::string name, Recipe recipe, std::string inputs)
+    : name_(std::move(name)), recipe_(std::move(recipe)), inputs_(std::move(inputs)), id_(gNextClipId++) {}
 
 void AudioClip::Ensure() const {
   std::call_once(made_, [this] {
     if (recipe_) {
-      samples_ = recipe_();
+      samples_ = AudioClipCache::LoadOrMake(name_, inputs_, recipe_);
       recipe_ = nullptr;
     }
     ready_.store(true, std::memory_order_release);

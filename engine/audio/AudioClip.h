@@ -23,13 +23,15 @@ class AudioClip {
   using Recipe = std::function<std::vector<float>()>;
 
   AudioClip(std::string name, std::vector<float> samples);
-  AudioClip(std::string name, Recipe recipe);
+  AudioClip(std::string name, Recipe recipe, std::string inputs = {});
   static std::shared_ptr<AudioClip> Make(std::string name, std::vector<float> samples) {
     return std::make_shared<AudioClip>(std::move(name), std::move(samples));
   }
-  // Samples made from `recipe` when first needed.
-  static std::shared_ptr<AudioClip> MakeLazy(std::string name, Recipe recipe) {
-    return std::make_shared<AudioClip>(std::move(name), std::move(recipe));
+  // Samples made from `recipe` when first needed. `inputs` names everything they depend on besides
+  // the code (equal inputs, equal samples): with it the samples may come from, and go to, the clip
+  // cache (AudioClipCache) instead of the recipe; empty: always the recipe.
+  static std::shared_ptr<AudioClip> MakeLazy(std::string name, Recipe recipe, std::string inputs = {}) {
+    return std::make_shared<AudioClip>(std::move(name), std::move(recipe), std::move(inputs));
   }
 
   const std::string& Name() const { return name_; }
@@ -54,6 +56,7 @@ class AudioClip {
   std::string name_;
   mutable std::vector<float> samples_;
   mutable Recipe recipe_;  // emptied once used
+  std::string inputs_;
   mutable std::once_flag made_;
   mutable std::atomic<bool> ready_{false};
   unsigned long long id_;

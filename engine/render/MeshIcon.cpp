@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/CacheFile.h"
+
 namespace engine {
 
 namespace {
@@ -129,6 +131,37 @@ void RasterizeMeshIcon(const std::vector<IconPart>& parts, const IconView& view,
         out[3] = 255;
       }
   }
+}
+
+std::string MeshIconInputs(const std::vector<IconPart>& parts, const IconView& view) {
+  std::string out;
+  auto put = [&](float v) { CacheFile::AppendNumber(out, v); };
+  auto color = [&](const Color& c) {
+    put(c.r);
+    put(c.g);
+    put(c.b);
+    put(c.a);
+  };
+  put(view.yawDeg);
+  put(view.pitchDeg);
+  put(view.margin);
+  for (const IconPart& p : parts) {
+    out += ';';
+    out += std::to_string(p.shape.Hash());
+    out += ':';
+    for (const auto& row : p.meshToIcon.m)
+      for (float v : row) put(v);
+    const Material& m = p.material;
+    color(m.color);
+    out += std::to_string(static_cast<int>(m.pattern));
+    out += ',';
+    color(m.patternColor);
+    put(m.patternScale);
+    out += m.emissive ? 'e' : '-';
+    out += m.unlit ? 'u' : '-';
+    out += m.receivesDim ? 'd' : '-';
+  }
+  return out;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // mesh space) that fits the parts into a square bitmap. A shop tile then shows the very look the
 // cheerleader wears.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,6 +27,10 @@ struct IconView {
 
 // size x size premultiplied RGBA8, rows top to bottom; transparent where nothing is drawn.
 void RasterizeMeshIcon(const std::vector<IconPart>& parts, const IconView& view, int size, std::vector<uint8_t>& rgba);
+
+// Everything an icon's pixels depend on besides the code, as text (equal text, equal pixels): what
+// a kept drawing of the icon is keyed by.
+std::string MeshIconInputs(const std::vector<IconPart>& parts, const IconView& view);
 
 // The pattern's share (0 base colour .. 1 pattern colour) at a mesh-space point.
 float PatternAt(const Material& m, const Vector3& local, float boundsMinY, float boundsMaxY);

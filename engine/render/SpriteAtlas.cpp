@@ -1,14 +1,10 @@
 #include "engine/render/SpriteAtlas.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <system_error>
 
-#include <unistd.h>
-
+#include "engine/core/CacheFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteLibrary.h"
 
@@ -20,30 +16,10 @@ constexpr char kMagic[8] = {'T', 'B', 'S', 'P', 'A', 'T', 'L', 'S'};
 // The largest atlas side a file may claim; anything above is damage, not a picture.
 constexpr uint32_t kMaxSide = 16384;
 
-uint64_t Fnv1a(uint64_t h, const void* data, size_t n) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) {
-    h ^= p[i];
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-// Checksum of the pixels: eight bytes at a time, so checking a cached atlas costs far less than
-// drawing it. Not cryptographic: it catches damage, not tampering.
+// Checksum of the pixels, so checking a cached atlas costs far less than drawing it.
 uint64_t PixelHash(const std::vector<SpriteAtlas::Level>& levels) {
-  uint64_t h = 0x9E3779B97F4A7C15ull;
-  for (const auto& l : levels) {
-    const size_t n = l.rgba.size();
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t w;
-      std::memcpy(&w, &l.rgba[i], 8);
-      h = (h ^ w) * 0x100000001B3ull;
-      h ^= h >> 29;
-    }
-    for (; i < n; ++i) h = (h ^ l.rgba[i]) * 0x100000001B3ull;
-  }
+  uint64_t h = CacheFile::ChecksumSeed;
+  for (const auto& l : levels) h = CacheFile::Checksum(h, l.rgba.data(), l.rgba.size());
   return h;
 }
 
@@ -90,6 +66,34 @@ void SpriteAtlas::Layout(const std::vector<std::string>& names, int spriteSize) 
 }
 
 SpriteAtlas SpriteAtlas::Build(const std::vector<std::string>& names, int spriteSize) {
+  return BuildWith(names, spriteSize, [&names](size_t i, int size, std::vector<uint8_t>& rgba) {
+    return SpriteLibrary::Rasterize(names[i], size, rgba);
+  });
+}
+
+namespace {
+std::vector<std::string> NamesOf(const std::vector<SpriteLibrary::RegisteredSprite>& sprites) {
+  std::vector<std::string> names;
+  for (const auto& s : sprites) names.push_back(s.name);
+  return names;
+}
+// A registered painter's bitmap, always size x size (a painter that gets it wrong draws nothing).
+bool PaintRegistered(const SpriteLibrary::RegisteredSprite& s, int size, std::vector<uint8_t>& rgba) {
+  if (!s.paint) return false;
+  s.paint(size, rgba);
+  const size_t bytes = static_cast<size_t>(size) * static_cast<size_t>(size) * 4;
+  if (rgba.size() != bytes) rgba.assign(bytes, 0);
+  return true;
+}
+}  // namespace
+
+SpriteAtlas SpriteAtlas::Build(const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize) {
+  return BuildWith(NamesOf(sprites), spriteSize, [&sprites](size_t i, int size, std::vector<uint8_t>& rgba) {
+    return PaintRegistered(sprites[i], size, rgba);
+  });
+}
+
+SpriteAtlas SpriteAtlas::BuildWith(const std::vector<std::string>& names, int spriteSize, const PaintAt& paint) {
   SpriteAtlas a;
   a.Layout(names, spriteSize);
   const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
@@ -101,7 +105,7 @@ SpriteAtlas SpriteAtlas::Build(const std::vector<std::string>& names, int sprite
   const size_t row = static_cast<size_t>(spriteSize) * 4;
   std::vector<uint8_t> px;
   for (size_t i = 0; i < names.size(); ++i) {
-    if (!SpriteLibrary::Rasterize(names[i], spriteSize, px)) continue;
+    if (!paint(i, spriteSize, px)) continue;
     const int ox = static_cast<int>(i % Columns) * slot + Pad, oy = static_cast<int>(i / Columns) * slot + Pad;
     for (int y = 0; y < spriteSize; ++y)
       std::memcpy(&base.rgba[(static_cast<size_t>(oy + y) * static_cast<size_t>(aw) + static_cast<size_t>(ox)) * 4],
@@ -138,13 +142,18 @@ void SpriteAtlas::MakeMips() {
   }
 }
 
-uint64_t SpriteAtlas::Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp) {
-  uint64_t h = 1469598103934665603ull;
+uint64_t SpriteAtlas::Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp,
+                         const std::vector<std::string>& inputs) {
+  uint64_t h = CacheFile::KeySeed;
   const uint32_t fixed[4] = {FormatVersion, static_cast<uint32_t>(spriteSize), static_cast<uint32_t>(Pad),
                              static_cast<uint32_t>(Columns)};
-  h = Fnv1a(h, fixed, sizeof fixed);
-  for (const std::string& n : names) h = Fnv1a(h, n.c_str(), n.size() + 1);  // the terminator separates them
-  h = Fnv1a(h, buildStamp.data(), buildStamp.size());
+  h = CacheFile::Hash(h, fixed, sizeof fixed);
+  // Terminators separate the strings, so no two lists hash the same run of bytes.
+  for (size_t i = 0; i < names.size(); ++i) {
+    h = CacheFile::Hash(h, names[i]);
+    h = CacheFile::Hash(h, i < inputs.size() ? inputs[i] : std::string());
+  }
+  h = CacheFile::Hash(h, buildStamp.data(), buildStamp.size());
   return h;
 }
 
@@ -190,16 +199,10 @@ SpriteAtlas::LoadResult SpriteAtlas::Load(const std::string& path, uint64_t key,
 }
 
 bool SpriteAtlas::Save(const std::string& path, uint64_t key, std::string* error) const {
-  namespace fs = std::filesystem;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = path + ": " + why;
+  if (levels_.empty()) {
+    if (error) *error = path + ": no atlas to write";
     return false;
-  };
-  if (levels_.empty()) return fail("no atlas to write");
-  std::error_code ec;
-  const fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  if (ec) return fail("cannot make the folder (" + ec.message() + ")");
+  }
   Header h{};
   std::memcpy(h.magic, kMagic, sizeof kMagic);
   h.version = FormatVersion;
@@ -209,36 +212,43 @@ bool SpriteAtlas::Save(const std::string& path, uint64_t key, std::string* error
   h.height = static_cast<uint32_t>(levels_[0].height);
   for (const Level& l : levels_) h.payloadBytes += l.rgba.size();
   h.payloadHash = PixelHash(levels_);
-  // A process id in the temporary name: two clients starting at once do not write into one file.
-  const std::string temp = path + ".tmp" + std::to_string(static_cast<long>(::getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot be written");
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    for (const Level& l : levels_)
-      out.write(reinterpret_cast<const char*>(l.rgba.data()), static_cast<std::streamsize>(l.rgba.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temp, ec);
-      return fail("write failed (disk full?)");
-    }
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return fail("cannot be replaced (" + ec.message() + ")");
-  }
-  return true;
+  std::vector<CacheFile::Part> parts{{&h, sizeof h}};
+  for (const Level& l : levels_) parts.push_back({l.rgba.data(), l.rgba.size()});
+  return CacheFile::WriteWhole(path, parts, error);
 }
 
 SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string& buildStamp,
                                      const std::vector<std::string>& names, int spriteSize, Origin* origin) {
+  return LoadOrBuildWith(path, Key(names, spriteSize, buildStamp), names, spriteSize,
+                         [&names](size_t i, int size, std::vector<uint8_t>& rgba) {
+                           return SpriteLibrary::Rasterize(names[i], size, rgba);
+                         },
+                         origin);
+}
+
+SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string& buildStamp,
+                                     const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize,
+                                     Origin* origin) {
+  const std::vector<std::string> names = NamesOf(sprites);
+  std::vector<std::string> inputs;
+  bool known = true;
+  for (const auto& s : sprites) {
+    inputs.push_back(s.inputs);
+    known = known && !s.inputs.empty();
+  }
+  return LoadOrBuildWith(known ? path : std::string(), Key(names, spriteSize, buildStamp, inputs), names, spriteSize,
+                         [&sprites](size_t i, int size, std::vector<uint8_t>& rgba) {
+                           return PaintRegistered(sprites[i], size, rgba);
+                         },
+                         origin);
+}
+
+SpriteAtlas SpriteAtlas::LoadOrBuildWith(const std::string& path, uint64_t key, const std::vector<std::string>& names,
+                                         int spriteSize, const PaintAt& paint, Origin* origin) {
   if (path.empty()) {
     if (origin) *origin = Origin::Built;
-    return Build(names, spriteSize);
+    return BuildWith(names, spriteSize, paint);
   }
-  const uint64_t key = Key(names, spriteSize, buildStamp);
   SpriteAtlas a;
   const LoadResult r = Load(path, key, names, spriteSize, &a);
   if (r == LoadResult::Loaded) {
@@ -247,7 +257,7 @@ SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string&
   }
   if (origin) *origin = r == LoadResult::Stale ? Origin::RebuiltStale : r == LoadResult::Damaged ? Origin::RebuiltDamaged : Origin::Built;
   if (r == LoadResult::Damaged) Log::Message("Sprite atlas cache " + path + " is damaged; drawing the sprites again");
-  a = Build(names, spriteSize);
+  a = BuildWith(names, spriteSize, paint);
   std::string why;
   if (!a.Save(path, key, &why)) Log::Message("Sprite atlas not cached: " + why);
   return a;

@@ -9,9 +9,12 @@
 // file made for other inputs, or one that is truncated or damaged, is never used; the atlas is then
 // built again and the file rewritten. A cache that cannot be written only means no cache.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/render/SpriteLibrary.h"
 
 namespace engine {
 
@@ -21,7 +24,7 @@ class SpriteAtlas {
   static constexpr int Pad = 8;
   static constexpr int Columns = 8;
   // Bumped whenever the file layout or the way the atlas is made changes.
-  static constexpr uint32_t FormatVersion = 1;
+  static constexpr uint32_t FormatVersion = 2;
 
   struct Slot {
     float u0, v0, u1, v1;
@@ -36,8 +39,12 @@ class SpriteAtlas {
 
   // Rasterises every name (SpriteLibrary) at spriteSize pixels and makes the mip chain.
   static SpriteAtlas Build(const std::vector<std::string>& names, int spriteSize);
-  // Hash of everything the pixels depend on.
-  static uint64_t Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp);
+  // The same from copies of a game's registered painters (on any thread: it reads nothing shared).
+  static SpriteAtlas Build(const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize);
+  // Hash of everything the pixels depend on: with `inputs`, what each name's painter draws from
+  // (by position; built-in sprites depend on the code alone).
+  static uint64_t Key(const std::vector<std::string>& names, int spriteSize, const std::string& buildStamp,
+                      const std::vector<std::string>& inputs = {});
 
   // Reads the cache file into *out when it was made for `key` (and these names and size) and is
   // whole. Missing when there is no readable file, Stale when it was made for other inputs, Damaged
@@ -52,6 +59,10 @@ class SpriteAtlas {
   // builds without a cache.
   static SpriteAtlas LoadOrBuild(const std::string& path, const std::string& buildStamp,
                                  const std::vector<std::string>& names, int spriteSize, Origin* origin = nullptr);
+  // The same for registered painters; never cached when one of them does not name its inputs.
+  static SpriteAtlas LoadOrBuild(const std::string& path, const std::string& buildStamp,
+                                 const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize,
+                                 Origin* origin = nullptr);
 
   const std::vector<std::string>& Names() const { return names_; }
   const std::vector<Level>& Levels() const { return levels_; }
@@ -59,6 +70,10 @@ class SpriteAtlas {
   const Slot* Find(const std::string& name) const;
 
  private:
+  using PaintAt = std::function<bool(size_t index, int size, std::vector<uint8_t>& rgba)>;
+  static SpriteAtlas BuildWith(const std::vector<std::string>& names, int spriteSize, const PaintAt& paint);
+  static SpriteAtlas LoadOrBuildWith(const std::string& path, uint64_t key, const std::vector<std::string>& names,
+                                     int spriteSize, const PaintAt& paint, Origin* origin);
   void Layout(const std::vector<std::string>& names, int spriteSize);
   void MakeMips();
 

@@ -274,13 +274,14 @@ const std::vector<std::string>& SpriteLibrary::Names() {
 }
 
 namespace {
-std::vector<std::pair<std::string, SpriteLibrary::PaintFn>>& Registered() {
-  static std::vector<std::pair<std::string, SpriteLibrary::PaintFn>> painters;
-  return painters;
+std::vector<SpriteLibrary::RegisteredSprite>& Registered() {
+  static std::vector<SpriteLibrary::RegisteredSprite> sprites;
+  return sprites;
 }
+unsigned long long gRegistrations = 0;
 const SpriteLibrary::PaintFn* FindRegistered(std::string_view name) {
-  for (const auto& [n, p] : Registered())
-    if (n == name) return &p;
+  for (const auto& r : Registered())
+    if (r.name == name) return &r.paint;
   return nullptr;
 }
 bool IsBuiltIn(std::string_view name) {
@@ -290,14 +291,16 @@ bool IsBuiltIn(std::string_view name) {
 }
 }  // namespace
 
-bool SpriteLibrary::Register(const std::string& name, PaintFn painter) {
+bool SpriteLibrary::Register(const std::string& name, PaintFn painter, std::string inputs) {
   if (name.empty() || !painter || IsBuiltIn(name)) return false;
-  for (auto& [n, p] : Registered())
-    if (n == name) {
-      p = std::move(painter);
+  ++gRegistrations;
+  for (auto& r : Registered())
+    if (r.name == name) {
+      r.paint = std::move(painter);
+      r.inputs = std::move(inputs);
       return true;
     }
-  Registered().emplace_back(name, std::move(painter));
+  Registered().push_back({name, std::move(painter), std::move(inputs)});
   return true;
 }
 
@@ -305,9 +308,13 @@ bool SpriteLibrary::IsRegistered(std::string_view name) { return FindRegistered(
 
 std::vector<std::string> SpriteLibrary::RegisteredNames() {
   std::vector<std::string> out;
-  for (const auto& [n, p] : Registered()) out.push_back(n);
+  for (const auto& r : Registered()) out.push_back(r.name);
   return out;
 }
+
+unsigned long long SpriteLibrary::RegistrationCount() { return gRegistrations; }
+
+std::vector<SpriteLibrary::RegisteredSprite> SpriteLibrary::Registrations() { return Registered(); }
 
 bool SpriteLibrary::Has(std::string_view name) { return IsBuiltIn(name) || IsRegistered(name); }
 

@@ -18,43 +18,115 @@ int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f,
 
 SdlMixerBackend::~SdlMixerBackend() { Close(); }
 
-bool SdlMixerBackend::Open() {
-  if (open_) return true;
+namespace {
+// Starts SDL's audio with `driver` (empty: SDL's choice). On the main thread: SDL counts its
+// subsystems' users without a lock.
+int InitAudio(const std::string& driver) {
+  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  const int r = SDL_InitSubSystem(SDL_INIT_AUDIO);
+  if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return r;
+}
+}  // namespace
+
+bool SdlMixerBackend::Open(const OpenOptions& options) {
+  OpenInBackground(options);
+  FinishOpening();
+  return open_;
+}
+
+bool SdlMixerBackend::Open() { return Open(OpenOptions()); }
+
+void SdlMixerBackend::OpenInBackground(const OpenOptions& options) {
+  if (open_ || opening_.valid()) return;
+  bool owns = false;
+  std::string fallbackFrom;
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      error_ = std::string("no audio: ") + SDL_GetError();
-      Log::Warning("Audio is off (" + error_ + "); sounds are recorded but not heard");
-      return false;
+    int r = InitAudio(options.driver);
+    if (r != 0 && options.dummyWhenNoDevice && options.driver != "dummy") {
+      fallbackFrom = SDL_GetError();
+      r = InitAudio("dummy");
     }
-    ownsAudio_ = true;
+    if (r != 0) {
+      Opened failed;
+      failed.error = std::string("no audio: ") + SDL_GetError();
+      Adopt(std::move(failed));
+      return;
+    }
+    owns = true;
   }
+  opening_ = std::async(std::launch::async, [dummy = options.dummyWhenNoDevice, owns, fallbackFrom] {
+    Opened o = OpenDevice(dummy, owns);
+    if (o.ok && o.fallbackFrom.empty()) o.fallbackFrom = fallbackFrom;
+    return o;
+  });
+}
+
+// On the worker: only SDL's audio and SDL_mixer, which nothing else touches until it is done.
+SdlMixerBackend::Opened SdlMixerBackend::OpenDevice(bool dummyWhenNoDevice, bool ownsAudio) {
+  Opened o;
+  o.ownsAudio = ownsAudio;
   if (Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-    error_ = std::string("cannot open the audio device: ") + Mix_GetError();
-    Log::Warning("Audio is off (" + error_ + "); sounds are recorded but not heard");
-    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsAudio_ = false;
-    return false;
+    const std::string why = Mix_GetError();
+    const char* current = SDL_GetCurrentAudioDriver();
+    const bool canFallBack = dummyWhenNoDevice && ownsAudio && !(current && std::string(current) == "dummy");
+    // Restarting the audio on another driver leaves SDL's count of its users as it is.
+    if (!canFallBack || SDL_AudioInit("dummy") != 0 ||
+        Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+      o.error = "cannot open the audio device: " + why;
+      return o;
+    }
+    o.fallbackFrom = why;
   }
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels_);
-  if (format != AUDIO_S16SYS || channels_ < 1 || frequency_ <= 0) {
-    error_ = "unexpected audio format";
-    Log::Warning("Audio is off (" + error_ + ")");
+  Mix_QuerySpec(&o.frequency, &format, &o.channels);
+  if (format != AUDIO_S16SYS || o.channels < 1 || o.frequency <= 0) {
+    o.error = "unexpected audio format";
     Mix_CloseAudio();
-    if (ownsAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    ownsAudio_ = false;
-    return false;
+    return o;
   }
   Mix_AllocateChannels(SourceChannels + EffectChannels);
   Mix_ReserveChannels(SourceChannels);
   Mix_GroupChannels(SourceChannels, SourceChannels + EffectChannels - 1, kEffectTag);
+  o.ok = true;
+  return o;
+}
+
+void SdlMixerBackend::FinishOpening() {
+  if (opening_.valid()) Adopt(opening_.get());
+}
+
+void SdlMixerBackend::Adopt(Opened o) {
+  if (!o.ok) {
+    error_ = o.error;
+    Log::Warning("Audio is off (" + error_ + "); sounds are recorded but not heard");
+    if (o.ownsAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    waiting_.clear();
+    earlyOneShots_.clear();
+    return;
+  }
   open_ = true;
+  ownsAudio_ = o.ownsAudio;
+  frequency_ = o.frequency;
+  channels_ = o.channels;
   error_.clear();
+  if (!o.fallbackFrom.empty())
+    Log::Warning("No sound device (" + o.fallbackFrom + "); sounds play into SDL's dummy driver");
   Log::Message("Audio: " + Description());
-  return true;
+  // What was asked while the device opened, in the order it was asked within each kind.
+  auto sources = std::move(waiting_);
+  auto oneShots = std::move(earlyOneShots_);
+  waiting_.clear();
+  earlyOneShots_.clear();
+  for (auto& [id, w] : sources) PlayOnSource(id, w.clip, w.volume, w.loop);
+  for (auto& shot : oneShots) PlayOneShot(shot.clip, shot.volume);
 }
 
 void SdlMixerBackend::Close() {
+  // An open still under way is waited for (its worker is using SDL's audio); what it kept is dropped.
+  waiting_.clear();
+  earlyOneShots_.clear();
+  FinishOpening();
   if (!open_) return;
   Mix_HaltChannel(-1);
   waiting_.clear();
@@ -128,7 +200,15 @@ int SdlMixerBackend::ChannelForSource(unsigned long long sourceId) {
 }
 
 void SdlMixerBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) {
-  if (!open_ || !clip) return;
+  if (!clip) return;
+  if (!open_) {
+    // No more can sound together than there are effect channels: the oldest would be taken over.
+    if (opening_.valid()) {
+      earlyOneShots_.push_back({clip, volume});
+      if (earlyOneShots_.size() > static_cast<size_t>(EffectChannels)) earlyOneShots_.erase(earlyOneShots_.begin());
+    }
+    return;
+  }
   Mix_Chunk* chunk = ChunkFor(*clip);
   if (!chunk) return;
   int ch = Mix_GroupAvailable(kEffectTag);
@@ -147,7 +227,11 @@ void SdlMixerBackend::Start(int channel, Mix_Chunk* chunk, float volume, bool lo
 
 void SdlMixerBackend::PlayOnSource(unsigned long long sourceId, const std::shared_ptr<const AudioClip>& clip,
                                    float volume, bool loop) {
-  if (!open_ || !clip) return;
+  if (!clip) return;
+  if (!open_) {
+    if (opening_.valid()) waiting_[sourceId] = {clip, volume, loop};
+    return;
+  }
   int ch = ChannelForSource(sourceId);
   if (ch < 0) return;
   waiting_.erase(sourceId);
@@ -166,6 +250,7 @@ void SdlMixerBackend::PlayOnSource(unsigned long long sourceId, const std::share
 }
 
 void SdlMixerBackend::Poll() {
+  if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishOpening();
   if (!open_) return;
   for (auto it = making_.begin(); it != making_.end();) {
     if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
@@ -193,8 +278,15 @@ bool SdlMixerBackend::SourcePlaying(unsigned long long sourceId) const {
   return it != sourceChannel_.end() && Mix_Playing(it->second) != 0;
 }
 
+int SdlMixerBackend::OneShotsPlaying() const {
+  if (!open_) return 0;
+  int n = 0;
+  for (int ch = SourceChannels; ch < SourceChannels + EffectChannels; ++ch) n += Mix_Playing(ch) != 0 ? 1 : 0;
+  return n;
+}
+
 void SdlMixerBackend::SetSourceVolume(unsigned long long sourceId, float volume) {
-  if (!open_) return;
+  if (!Accepting()) return;
   auto it = sourceChannel_.find(sourceId);
   if (it != sourceChannel_.end()) Mix_Volume(it->second, MixVolume(volume));
   auto w = waiting_.find(sourceId);
@@ -202,7 +294,7 @@ void SdlMixerBackend::SetSourceVolume(unsigned long long sourceId, float volume)
 }
 
 void SdlMixerBackend::StopSource(unsigned long long sourceId) {
-  if (!open_) return;
+  if (!Accepting()) return;
   waiting_.erase(sourceId);
   auto it = sourceChannel_.find(sourceId);
   if (it == sourceChannel_.end()) return;
@@ -211,10 +303,11 @@ void SdlMixerBackend::StopSource(unsigned long long sourceId) {
 }
 
 void SdlMixerBackend::StopAll() {
-  if (!open_) return;
-  Mix_HaltChannel(-1);
+  if (!Accepting()) return;
+  if (open_) Mix_HaltChannel(-1);
   sourceChannel_.clear();
   waiting_.clear();
+  earlyOneShots_.clear();
 }
 
 }  // namespace engine

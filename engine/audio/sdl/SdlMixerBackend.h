@@ -1,7 +1,14 @@
 #pragma once
 // Sound through SDL_mixer. Open() opens the audio device (44.1 kHz, 16-bit); without a device it
 // fails, says why in Error(), and the backend stays silent (sources still record their plays).
-// With SDL_AUDIODRIVER=dummy the device opens and plays into nothing.
+// With SDL_AUDIODRIVER=dummy (or OpenOptions::driver "dummy") the device opens and plays into nothing.
+//
+// Opening a device can take a tenth of a second or more (a sound server to reach, a missing card
+// whose driver is torn down before the fallback), so the client opens it with OpenInBackground: the
+// SDL calls run on a worker, and whatever is asked meanwhile is kept (each source's main clip with
+// its volume, the newest EffectChannels one-shots) and starts on the first Poll that finds the
+// device open. Until then the worker alone touches SDL's audio; the main thread only looks at the
+// result once the worker has handed it over, so the two never share state.
 //
 // Clips are converted once to the device's rate and channel count and kept, keyed by clip id.
 // A source's main clip (the music) whose samples are not made yet is made and converted on a worker
@@ -12,6 +19,7 @@
 // and, when all are busy, take over the one playing longest.
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,9 +40,22 @@ class SdlMixerBackend : public AudioBackend {
   SdlMixerBackend(const SdlMixerBackend&) = delete;
   SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
 
+  struct OpenOptions {
+    // SDL audio driver to use ("dummy": no sound device); empty: SDL's own choice.
+    std::string driver;
+    // When the chosen driver has no device, play into SDL's dummy driver instead, so the game runs
+    // the same (silently) on a machine without sound.
+    bool dummyWhenNoDevice = false;
+  };
+  bool Open(const OpenOptions& options);
   bool Open();
+  // Returns at once; the device is open from the first Poll after the worker is done (IsOpen).
+  void OpenInBackground(const OpenOptions& options);
+  // Waits for an open in the background to end (the plays kept meanwhile start, as in Poll).
+  void FinishOpening();
   void Close();
   bool IsOpen() const { return open_; }
+  bool IsOpening() const { return opening_.valid(); }
   const std::string& Error() const { return error_; }
   // The device's format once open ("44100 Hz, 2 channels").
   std::string Description() const;
@@ -48,7 +69,9 @@ class SdlMixerBackend : public AudioBackend {
   void Poll() override;
   // Whether the source's main clip is sounding now (false while it is still being made).
   bool SourcePlaying(unsigned long long sourceId) const;
-  // Main clips asked for and still being made.
+  // One-shots sounding now.
+  int OneShotsPlaying() const;
+  // Main clips asked for and still being made (or waiting for the device to open).
   size_t WaitingSources() const { return waiting_.size(); }
 
  private:
@@ -61,6 +84,23 @@ class SdlMixerBackend : public AudioBackend {
     float volume = 1;
     bool loop = false;
   };
+  struct OneShot {
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 1;
+  };
+  // What the opening worker hands back (it touches nothing of ours).
+  struct Opened {
+    bool ok = false;
+    bool ownsAudio = false;
+    int frequency = 0;
+    int channels = 0;
+    std::string error;
+    std::string fallbackFrom;  // the driver's error when the dummy driver took over
+  };
+  static Opened OpenDevice(bool dummyWhenNoDevice, bool ownsAudio);
+  void Adopt(Opened opened);
+  // Taking plays: open, or opening (kept until it is).
+  bool Accepting() const { return open_ || opening_.valid(); }
   static std::vector<int16_t> Convert(const std::vector<float>& src, int frequency, int channels);
   Mix_Chunk* Keep(unsigned long long clipId, std::vector<int16_t> pcm);
   Mix_Chunk* ChunkFor(const AudioClip& clip);
@@ -77,6 +117,9 @@ class SdlMixerBackend : public AudioBackend {
   // Converted samples in the making, by clip id, and the sources waiting for them.
   std::map<unsigned long long, std::future<std::vector<int16_t>>> making_;
   std::map<unsigned long long, Waiting> waiting_;
+  // While the device opens: its result, and the one-shots asked for meanwhile (oldest first).
+  std::future<Opened> opening_;
+  std::vector<OneShot> earlyOneShots_;
 };
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -114,6 +116,7 @@ UiRenderer::~UiRenderer() {
   for (auto& [k, e] : texts_)
     if (e.texture) glDeleteTextures(1, &e.texture);
   if (atlas_) glDeleteTextures(1, &atlas_);
+  if (iconAtlas_) glDeleteTextures(1, &iconAtlas_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
   if (vbo_) glDeleteBuffers(1, &vbo_);
   if (ibo_) glDeleteBuffers(1, &ibo_);
@@ -165,24 +168,19 @@ bool UiRenderer::Init(std::string& error) {
   return true;
 }
 
-// One atlas of every procedural sprite, the game's own registered ones included; rebuilt when a
-// sprite registered after the last build is first drawn. The built-in sprites alone come from the
-// cache file when there is one (a game's own painters carry no key of their inputs).
-void UiRenderer::BuildAtlas() {
-  std::vector<std::string> names = SpriteLibrary::Names();
-  const std::vector<std::string> registered = SpriteLibrary::RegisteredNames();
-  names.insert(names.end(), registered.begin(), registered.end());
-  atlasNames_ = names.size();
-  SpriteAtlas::Origin origin = SpriteAtlas::Origin::Built;
-  const SpriteAtlas atlas = SpriteAtlas::LoadOrBuild(registered.empty() ? atlasCacheFile_ : std::string(), buildStamp_,
-                                                     names, SpriteSize, &origin);
-  atlasOrigin_ = origin;
-  sprites_.clear();
-  for (const std::string& n : names)
-    if (const SpriteAtlas::Slot* s = atlas.Find(n)) sprites_[n] = {s->u0, s->v0, s->u1, s->v1};
-  if (atlas_) glDeleteTextures(1, &atlas_);
-  glGenTextures(1, &atlas_);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+void UiRenderer::SetAtlasCache(const std::string& folder, std::string buildStamp) {
+  atlasCacheFile_ = folder.empty() ? std::string() : (std::filesystem::path(folder) / "sprite-atlas.bin").string();
+  iconCacheFile_ = folder.empty() ? std::string() : (std::filesystem::path(folder) / "icon-atlas.bin").string();
+  buildStamp_ = std::move(buildStamp);
+}
+
+namespace {
+// The atlas as a mipmapped texture (replacing `old`); leaves no texture bound.
+GLuint UploadAtlas(const SpriteAtlas& atlas, GLuint old) {
+  if (old) glDeleteTextures(1, &old);
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // The mip chain is made with the pixels (and cached with them), never by the driver.
   const auto& levels = atlas.Levels();
@@ -195,6 +193,79 @@ void UiRenderer::BuildAtlas() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, 0);
+  return tex;
+}
+}  // namespace
+
+void UiRenderer::PrepareAtlas() {
+  if (atlasWork_.valid()) return;
+  // The built-in painters read nothing a game changes (a game may not register their names).
+  atlasWork_ = std::async(std::launch::async, [file = atlasCacheFile_, stamp = buildStamp_] {
+    MadeAtlas made;
+    made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, SpriteLibrary::Names(), SpriteSize, &made.origin);
+    return made;
+  });
+}
+
+// The built-in sprites, from the cache file when there is a good one.
+void UiRenderer::BuildAtlas() {
+  PrepareAtlas();
+  const MadeAtlas made = atlasWork_.get();
+  atlasOrigin_ = made.origin;
+  sprites_.clear();
+  for (const std::string& n : made.atlas.Names())
+    if (const SpriteAtlas::Slot* s = made.atlas.Find(n)) sprites_[n] = {s->u0, s->v0, s->u1, s->v1};
+  atlas_ = UploadAtlas(made.atlas, atlas_);
+}
+
+// Starts the icon atlas for registrations made since the last one; puts a finished one in use.
+void UiRenderer::PrepareIcons() {
+  if (iconWork_.valid() && iconWork_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) AdoptIcons();
+  const unsigned long long registrations = SpriteLibrary::RegistrationCount();
+  if (iconWork_.valid() || registrations == iconsFor_) return;
+  iconsMaking_ = registrations;
+  iconWork_ = std::async(std::launch::async, [sprites = SpriteLibrary::Registrations(), file = iconCacheFile_,
+                                              stamp = buildStamp_] {
+    MadeAtlas made;
+    made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, sprites, SpriteSize, &made.origin);
+    return made;
+  });
+}
+
+void UiRenderer::AdoptIcons() {
+  MadeAtlas made = iconWork_.get();
+  iconsFor_ = iconsMaking_;
+  iconOrigin_ = made.origin;
+  icons_.clear();
+  for (const std::string& n : made.atlas.Names())
+    if (const SpriteAtlas::Slot* s = made.atlas.Find(n)) icons_[n] = {s->u0, s->v0, s->u1, s->v1};
+  iconAtlas_ = UploadAtlas(made.atlas, iconAtlas_);
+}
+
+void UiRenderer::FinishIcons() {
+  PrepareIcons();
+  if (iconWork_.valid()) AdoptIcons();
+}
+
+bool UiRenderer::IconsReady() const { return !iconWork_.valid() && iconsFor_ == SpriteLibrary::RegistrationCount(); }
+
+const UiRenderer::SpriteSlot* UiRenderer::FindSprite(const std::string& name, GLuint& texture) {
+  if (name.empty()) return nullptr;
+  if (auto s = sprites_.find(name); s != sprites_.end()) {
+    texture = atlas_;
+    return &s->second;
+  }
+  auto i = icons_.find(name);
+  if (i == icons_.end() && iconWork_.valid() && SpriteLibrary::IsRegistered(name)) {
+    // Wanted before its atlas is done: wait for it, once.
+    Flush();
+    AdoptIcons();
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    i = icons_.find(name);
+  }
+  if (i == icons_.end()) return nullptr;
+  texture = iconAtlas_;
+  return &i->second;
 }
 
 int UiRenderer::Draw(int w, int h, unsigned long long frame) {
@@ -205,6 +276,7 @@ int UiRenderer::Draw(int w, int h, unsigned long long frame) {
   if (!ready_ || !Engine::HasCurrent()) return 0;
   UISystem* ui = Engine::Current().FindSystem<UISystem>();
   if (!ui) return 0;
+  PrepareIcons();
   Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
   if (!(ui->ScreenSize() == screen)) ui->SetScreenSize(screen);
   items_.clear();
@@ -333,18 +405,9 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
     Quad(it.corners, nullptr, it.color, 0, fill, amount);
     return;
   }
-  auto s = name.empty() ? sprites_.end() : sprites_.find(name);
-  if (s == sprites_.end() && SpriteLibrary::RegisteredNames().size() + SpriteLibrary::Names().size() != atlasNames_ &&
-      SpriteLibrary::IsRegistered(name)) {
-    Flush();
-    BuildAtlas();
-    batchTexture_ = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    batchTexture_ = atlas_;
-    s = sprites_.find(name);
-  }
-  if (s == sprites_.end() || name == "panel_rounded") {
+  GLuint texture = atlas_;
+  const SpriteSlot* slot = FindSprite(name, texture);
+  if (!slot || name == "panel_rounded") {
     // Plain and rounded rectangles; names the library does not draw are plain rectangles too.
     float scale = std::min(it.pixelScale.x, it.pixelScale.y);
     SetBatch(0, cut, atlas_, it.clipped, it.clipRect);
@@ -352,7 +415,7 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
          amount);
     return;
   }
-  SetBatch(1, cut, atlas_, it.clipped, it.clipRect);
+  SetBatch(1, cut, texture, it.clipped, it.clipRect);
   if (img.preserveAspect) {
     // A square centred in the rect.
     float w = (it.corners[3] - it.corners[0]).Magnitude(), h = (it.corners[1] - it.corners[0]).Magnitude();
@@ -364,11 +427,11 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
         return Lerp2(bottom, top, y);
       };
       Vector2 c[4] = {at(fx, fy), at(fx, 1 - fy), at(1 - fx, 1 - fy), at(1 - fx, fy)};
-      Quad(c, &s->second, it.color, 0, fill, amount);
+      Quad(c, slot, it.color, 0, fill, amount);
       return;
     }
   }
-  Quad(it.corners, &s->second, it.color, 0, fill, amount);
+  Quad(it.corners, slot, it.color, 0, fill, amount);
 }
 
 namespace {

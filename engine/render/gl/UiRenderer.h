@@ -1,10 +1,11 @@
 #pragma once
 // Draws the UI canvases over the 3D view, in the UI system's drawing order: images as rounded
-// rects, discs and procedural sprites (one atlas), texts as cached bitmaps, with CanvasGroup fades,
+// rects, discs and procedural sprites (an atlas of the built-in ones, one of the game's own), texts as cached bitmaps, with CanvasGroup fades,
 // fills and RectMask clipping. Consecutive items on the same texture and clip go in one draw.
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -30,14 +31,23 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Where the sprite atlas is kept between runs (call before Init; empty: no cache) and the stamp of
-  // the build that draws it (a new build draws it again).
-  void SetAtlasCache(std::string file, std::string buildStamp) {
-    atlasCacheFile_ = std::move(file);
-    buildStamp_ = std::move(buildStamp);
-  }
-  // How the last atlas was come by.
+  // The folder the sprite atlases are kept in between runs (call before Init; empty: no cache) and
+  // the stamp of the build that draws them (a new build draws them again).
+  void SetAtlasCache(const std::string& folder, std::string buildStamp);
+  // Starts making the built-in sprites' atlas on a worker (from its cache file when that is good).
+  // Needs no GL context, so a caller can overlap it with opening the window; Init waits for it and
+  // uploads it (and starts it itself when nobody did).
+  void PrepareAtlas();
+  // How the built-in sprites' atlas was come by.
   SpriteAtlas::Origin AtlasOrigin() const { return atlasOrigin_; }
+  // The game's registered sprites (item icons) have an atlas of their own, made on a worker from the
+  // first frame after they are registered (from its cache file when that is good) and used from the
+  // first frame after it is done; a registered sprite drawn before then waits for it.
+  // Whether the icon atlas for the current registrations is in use, and how it was come by.
+  bool IconsReady() const;
+  SpriteAtlas::Origin IconAtlasOrigin() const { return iconOrigin_; }
+  // Waits for an icon atlas in the making and puts it in use (tests; Draw does it when needed).
+  void FinishIcons();
 
   bool Init(std::string& error);
   // Draws every canvas of the current engine's UI system into a w x h framebuffer; returns the
@@ -77,15 +87,28 @@ class UiRenderer {
   void Flush();
   void PurgeTexts();
   void BuildAtlas();
+  void PrepareIcons();
+  void AdoptIcons();
+  // The atlas slot of a sprite and the texture it is in; nullptr for none.
+  const SpriteSlot* FindSprite(const std::string& name, GLuint& texture);
 
   Program programs_[6];  // mode (rounded rect, texture, ellipse) x fill
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
   size_t vboCapacity_ = 0, iboQuads_ = 0;
   std::unique_ptr<TextRasterizer> raster_;
   std::unordered_map<std::string, SpriteSlot> sprites_;
-  size_t atlasNames_ = 0;
-  std::string atlasCacheFile_, buildStamp_;
+  std::string atlasCacheFile_, iconCacheFile_, buildStamp_;
   SpriteAtlas::Origin atlasOrigin_ = SpriteAtlas::Origin::Built;
+  // The registered sprites' atlas: in use for registrations up to iconsFor_, in the making for iconsMaking_.
+  GLuint iconAtlas_ = 0;
+  std::unordered_map<std::string, SpriteSlot> icons_;
+  unsigned long long iconsFor_ = 0, iconsMaking_ = 0;
+  struct MadeAtlas {
+    SpriteAtlas atlas;
+    SpriteAtlas::Origin origin = SpriteAtlas::Origin::Built;
+  };
+  std::future<MadeAtlas> atlasWork_, iconWork_;
+  SpriteAtlas::Origin iconOrigin_ = SpriteAtlas::Origin::Built;
   std::unordered_map<uint64_t, TextEntry> texts_;
   unsigned long long textRasters_ = 0;
 

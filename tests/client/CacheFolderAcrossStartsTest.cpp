@@ -1,0 +1,110 @@
+// What the client keeps in its cache folder across starts. The game's item icons get their atlas on
+// a worker as soon as the game scene registers them, with no frame waiting for it, and a later start
+// reads it back instead of painting it: the icons' inputs are the same from one start to the next.
+// The synthesized sounds are kept too, and a later start reads them without writing them again.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/Application.h"
+#include "app/sdl/ClientApp.h"
+#include "cheer/SoundResources.h"
+#include "engine/core/Engine.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/UiRenderer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CacheFolderAcrossStarts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "2", 0);
+    char tmpl[] = "/tmp/tumblora-icons-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // Starts the client on the folder, runs to the game scene and until the icon atlas is in use.
+  // Returns how it was come by; `frames` gets the frames it took after the game scene.
+  engine::SpriteAtlas::Origin Start(int& frames) {
+    // As in a new process: the sound table and its clips are made anew.
+    SoundResources::Reset();
+    ClientApp client;
+    ClientApp::Options o;
+    o.dataDir = dir + "/data";
+    o.cacheDir = dir + "/cache";
+    o.hidden = true;
+    o.vsync = false;
+    o.fixedFrameTime = true;
+    o.silent = true;
+    std::string error;
+    EXPECT_TRUE(client.Open(o, &error)) << error;
+    int n = 0;
+    while (n < 600 && client.GetEngine().ActiveScene().Name() != Application::GameSceneName && client.Frame()) ++n;
+    EXPECT_EQ(client.GetEngine().ActiveScene().Name(), Application::GameSceneName);
+    engine::UiRenderer& ui = client.GetRenderer().Ui();
+    frames = 0;
+    // A worker paints them: frames go on meanwhile (in real time too: nothing here waits for it).
+    while (frames < 600 && !ui.IconsReady() && client.Frame()) ++frames;
+    EXPECT_TRUE(ui.IconsReady());
+    // The music and the effects are made (or read) by workers once the game is on screen.
+    for (int i = 0; i < 600 && !AllSoundsMade(); ++i) {
+      client.Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(AllSoundsMade());
+    return ui.IconAtlasOrigin();
+  }
+  static bool AllSoundsMade() {
+    SoundResources* sounds = SoundResources::Instance();
+    if (!sounds || !sounds->MusicClip() || !sounds->MusicClip()->IsSynthesized()) return false;
+    for (const std::string& field : SoundResources::FieldNames())
+      if (const engine::AudioClip* c = sounds->Clip(field); c && !c->IsSynthesized()) return false;
+    return true;
+  }
+  std::string dir;
+};
+
+// The inode of every kept sound file: a rewritten file (a new file renamed over it) has a new one.
+std::map<std::string, ino_t> SoundFiles(const fs::path& cache) {
+  std::map<std::string, ino_t> out;
+  for (const auto& e : fs::directory_iterator(cache)) {
+    const std::string name = e.path().filename().string();
+    struct stat st {};
+    if (name.rfind("sound-", 0) == 0 && ::stat(e.path().c_str(), &st) == 0) out[name] = st.st_ino;
+  }
+  return out;
+}
+
+TEST_F(CacheFolderAcrossStarts, ALaterStartReadsTheIconsAndSoundsBackFromTheCache) {
+  int frames = 0;
+  EXPECT_EQ(Start(frames), engine::SpriteAtlas::Origin::Built);
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "cache" / "icon-atlas.bin"));
+  EXPECT_TRUE(fs::exists(fs::path(dir) / "cache" / "sprite-atlas.bin"));
+  const fs::path cache = fs::path(dir) / "cache";
+  const auto sounds = SoundFiles(cache);
+  EXPECT_TRUE(sounds.count("sound-music.clip"));
+  EXPECT_TRUE(sounds.count("sound-coinEat.clip"));
+  size_t clips = 1;  // the music
+  for (const std::string& field : SoundResources::FieldNames()) clips += SoundResources::Instance()->Clip(field) ? 1 : 0;
+  EXPECT_EQ(sounds.size(), clips) << "every clip kept";
+  EXPECT_EQ(Start(frames), engine::SpriteAtlas::Origin::FromCache)
+      << "the icons' inputs changed between two starts of the same build and content";
+  EXPECT_EQ(SoundFiles(cache), sounds) << "read back, not made and written again";
+}
+
+}  // namespace
