@@ -69,13 +69,10 @@ uint64_t AudioClipCache::Key(const std::string& clipName, const std::string& inp
 }
 
 AudioClipCache::LoadResult AudioClipCache::Load(const std::string& path, uint64_t key, std::vector<float>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadResult::Missing;
+  std::ifstream in;
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return LoadResult::Damaged;
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return LoadResult::Damaged;
-  // Another version or other inputs: a good file, only not for this clip.
-  if (h.version != FormatVersion || h.key != key) return LoadResult::Stale;
+  if (const LoadResult r = CacheFile::OpenHeader(path, kMagic, FormatVersion, key, &in, &h); r != LoadResult::Loaded)
+    return r;
   if (h.bytesPerSample != sizeof(float) || h.samples > MaxSamples) return LoadResult::Damaged;
   std::vector<float> samples(static_cast<size_t>(h.samples));
   if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float))))

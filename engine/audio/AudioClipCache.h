@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CacheFile.h"
+
 namespace engine {
 
 class AudioClipCache {
@@ -30,7 +32,7 @@ class AudioClipCache {
   static std::string PathFor(const std::string& clipName);
   static uint64_t Key(const std::string& clipName, const std::string& inputs, const std::string& buildStamp);
 
-  enum class LoadResult { Loaded, Missing, Stale, Damaged };
+  using LoadResult = CacheFile::LoadResult;
   static LoadResult Load(const std::string& path, uint64_t key, std::vector<float>* out);
   static bool Save(const std::string& path, uint64_t key, const std::vector<float>& samples, std::string* error);
 

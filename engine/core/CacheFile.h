@@ -5,6 +5,8 @@
 // not at all: a temporary file renamed over the old one. Anything kept may be deleted at any time.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,10 @@ namespace engine {
 
 class CacheFile {
  public:
+  // Missing: no file; Stale: a good file, but of another version or for other inputs; Damaged: not
+  // what we write (cut short, padded, another magic, a checksum that does not match).
+  enum class LoadResult { Loaded, Missing, Stale, Damaged };
+
   static constexpr uint64_t KeySeed = 1469598103934665603ull;
   static constexpr uint64_t ChecksumSeed = 0x9E3779B97F4A7C15ull;
 
@@ -25,6 +31,19 @@ class CacheFile {
   // Appends v as the shortest text that reads back to the same float, then a comma: for the
   // inputs texts cached things are keyed by (equal text only for equal values).
   static void AppendNumber(std::string& ioText, float v);
+
+  // Opens `path` and reads its fixed header (a struct starting with char magic[8], then fields named
+  // version and key), checking those three. Loaded means only that: the caller checks the rest.
+  template <class Header>
+  static LoadResult OpenHeader(const std::string& path, const char (&magic)[8], uint32_t version, uint64_t key,
+                               std::ifstream* outIn, Header* outHeader) {
+    outIn->open(path, std::ios::binary);
+    if (!*outIn) return LoadResult::Missing;
+    if (!outIn->read(reinterpret_cast<char*>(outHeader), sizeof(Header))) return LoadResult::Damaged;
+    if (std::memcmp(outHeader->magic, magic, sizeof magic) != 0) return LoadResult::Damaged;
+    if (outHeader->version != version || outHeader->key != key) return LoadResult::Stale;
+    return LoadResult::Loaded;
+  }
 
   struct Part {
     const void* data;

@@ -164,13 +164,10 @@ const SpriteAtlas::Slot* SpriteAtlas::Find(const std::string& name) const {
 
 SpriteAtlas::LoadResult SpriteAtlas::Load(const std::string& path, uint64_t key, const std::vector<std::string>& names,
                                           int spriteSize, SpriteAtlas* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return LoadResult::Missing;
+  std::ifstream in;
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return LoadResult::Damaged;
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) return LoadResult::Damaged;
-  // Another version or other inputs: a good file, only not for us.
-  if (h.version != FormatVersion || h.key != key) return LoadResult::Stale;
+  if (const LoadResult r = CacheFile::OpenHeader(path, kMagic, FormatVersion, key, &in, &h); r != LoadResult::Loaded)
+    return r;
   const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
   if (h.width > kMaxSide || h.height > kMaxSide || static_cast<int>(h.width) != aw || static_cast<int>(h.height) != ah)
     return LoadResult::Damaged;

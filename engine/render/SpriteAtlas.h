@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/CacheFile.h"
 #include "engine/render/SpriteLibrary.h"
 
 namespace engine {
@@ -49,7 +50,7 @@ class SpriteAtlas {
   // Reads the cache file into *out when it was made for `key` (and these names and size) and is
   // whole. Missing when there is no readable file, Stale when it was made for other inputs, Damaged
   // when it is truncated or its pixels do not match their checksum.
-  enum class LoadResult { Loaded, Missing, Stale, Damaged };
+  using LoadResult = CacheFile::LoadResult;
   static LoadResult Load(const std::string& path, uint64_t key, const std::vector<std::string>& names,
                          int spriteSize, SpriteAtlas* out);
   // Writes the file whole or not at all (a temporary file renamed over it). false with the reason.
