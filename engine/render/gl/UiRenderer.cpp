@@ -210,12 +210,16 @@ void UiRenderer::PrepareAtlas() {
 // The built-in sprites, from the cache file when there is a good one.
 void UiRenderer::BuildAtlas() {
   PrepareAtlas();
-  const MadeAtlas made = atlasWork_.get();
-  atlasOrigin_ = made.origin;
-  sprites_.clear();
+  TakeAtlas(atlasWork_.get(), &atlasOrigin_, &sprites_, &atlas_);
+}
+
+void UiRenderer::TakeAtlas(const MadeAtlas& made, SpriteAtlas::Origin* outOrigin,
+                           std::unordered_map<std::string, SpriteSlot>* outSlots, GLuint* ioTexture) {
+  *outOrigin = made.origin;
+  outSlots->clear();
   for (const std::string& n : made.atlas.Names())
-    if (const SpriteAtlas::Slot* s = made.atlas.Find(n)) sprites_[n] = {s->u0, s->v0, s->u1, s->v1};
-  atlas_ = UploadAtlas(made.atlas, atlas_);
+    if (const SpriteAtlas::Slot* s = made.atlas.Find(n)) (*outSlots)[n] = {s->u0, s->v0, s->u1, s->v1};
+  *ioTexture = UploadAtlas(made.atlas, *ioTexture);
 }
 
 // Starts the icon atlas for registrations made since the last one; puts a finished one in use.
@@ -233,13 +237,8 @@ void UiRenderer::PrepareIcons() {
 }
 
 void UiRenderer::AdoptIcons() {
-  MadeAtlas made = iconWork_.get();
   iconsFor_ = iconsMaking_;
-  iconOrigin_ = made.origin;
-  icons_.clear();
-  for (const std::string& n : made.atlas.Names())
-    if (const SpriteAtlas::Slot* s = made.atlas.Find(n)) icons_[n] = {s->u0, s->v0, s->u1, s->v1};
-  iconAtlas_ = UploadAtlas(made.atlas, iconAtlas_);
+  TakeAtlas(iconWork_.get(), &iconOrigin_, &icons_, &iconAtlas_);
 }
 
 void UiRenderer::FinishIcons() {

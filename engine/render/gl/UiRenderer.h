@@ -108,6 +108,9 @@ class UiRenderer {
     SpriteAtlas::Origin origin = SpriteAtlas::Origin::Built;
   };
   std::future<MadeAtlas> atlasWork_, iconWork_;
+  // Puts a made atlas in use: its origin, its slots by name and its texture (the old one replaced).
+  static void TakeAtlas(const MadeAtlas& made, SpriteAtlas::Origin* outOrigin,
+                        std::unordered_map<std::string, SpriteSlot>* outSlots, GLuint* ioTexture);
   SpriteAtlas::Origin iconOrigin_ = SpriteAtlas::Origin::Built;
   std::unordered_map<uint64_t, TextEntry> texts_;
   unsigned long long textRasters_ = 0;
