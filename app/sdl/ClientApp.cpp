@@ -255,21 +255,21 @@ std::string ClientApp::StatsLine() const {
   return line;
 }
 
-std::string ClientApp::DefaultDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
+namespace {
+// The game's folder under an XDG base folder: $<variable>/tumblora, else ~/<underHome>/tumblora;
+// empty when neither is set.
+std::string XdgFolder(const char* variable, const char* underHome) {
+  const char* xdg = std::getenv(variable);
   if (xdg && *xdg) return std::string(xdg) + "/tumblora";
   const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/tumblora";
+  if (home && *home) return std::string(home) + "/" + underHome + "/tumblora";
   return {};
 }
+}  // namespace
 
-std::string ClientApp::DefaultCacheDir() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/tumblora";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.cache/tumblora";
-  return {};
-}
+std::string ClientApp::DefaultDataDir() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string ClientApp::DefaultCacheDir() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
 
 std::string ClientApp::BuildStamp() {
   namespace fs = std::filesystem;
