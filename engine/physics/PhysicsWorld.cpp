@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/NarrowPhase.h"
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
@@ -309,7 +310,7 @@ struct PairInfo {
 
 struct WorldImpl {
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  NarrowPhaseDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   SoftRowSolver solver;
   PairFilter filter;

@@ -67,6 +67,32 @@ TEST_F(ContactTest, SpherePassingThroughTriggerEntersAndExitsOnce) {
   EXPECT_EQ(zoneLog->entries.back().kind, "TriggerExit");
 }
 
+TEST_F(ContactTest, EveryColliderOfABodyThatFallsIntoATriggerEntersItOnce) {
+  auto* zone = GameObject::Create("Zone");
+  zone->GetTransform().SetPosition({0, 1, 0});
+  auto* zoneBox = zone->AddComponent<BoxCollider>();
+  zoneBox->SetSize({3, 2, 3});
+  zoneBox->SetTrigger(true);
+  auto* zoneLog = zone->AddComponent<ContactLog>();
+  Ground();
+  // More colliders than one Bullet manifold holds points: each of them still counts.
+  auto* body = GameObject::Create("Body", nullptr, false);
+  body->GetTransform().SetPosition({0, 4, 0});
+  body->AddComponent<Rigidbody>();
+  for (int i = 0; i < 6; ++i) {
+    auto* part = GameObject::Create("Part" + std::to_string(i), &body->GetTransform());
+    part->GetTransform().SetLocalPosition({0.4f * static_cast<float>(i % 3) - 0.4f, 0, 0.4f * static_cast<float>(i / 3) - 0.2f});
+    part->AddComponent<SphereCollider>()->SetRadius(0.15f);
+  }
+  body->SetActive(true);
+
+  Seconds(2);  // falls into the zone and comes to rest on the ground inside it
+  ASSERT_LT(body->GetTransform().Position().y, 0.5f);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(zoneLog->Count("TriggerEnter", "Part" + std::to_string(i)), 1) << i;
+  EXPECT_EQ(zoneLog->Count("TriggerExit"), 0) << "resting inside, every part stays";
+  EXPECT_GT(zoneLog->Count("TriggerStay", "Part5"), 30);
+}
+
 TEST_F(ContactTest, StaticTriggerIgnoresStaticColliders) {
   auto* zone = GameObject::Create("Zone");
   auto* t = zone->AddComponent<BoxCollider>();
