@@ -206,8 +206,14 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
         largest = btMax(largest, r * r);
       }
     }
+    // Bullet's iteration then walks every joint row again only to find it has none left, and every
+    // constraint for its obsolete per-constraint solve, which none of the world's constraint types
+    // (six-axis joints, drives, springs) implement. Both are hidden from it: same result, less work.
+    if (n > 0) m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
     const btScalar rest = btSequentialImpulseConstraintSolver::solveSingleIteration(
-        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, ownJointLoop_ ? 0 : numConstraints, info,
+        debugDrawer);
+    if (n > 0) m_tmpSolverNonContactConstraintPool.resizeNoInitialize(n);
     return btMax(largest, rest);
   }
 
