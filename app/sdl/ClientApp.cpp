@@ -180,6 +180,11 @@ bool ClientApp::Frame(std::vector<uint8_t>* capture, int* width, int* height) {
   if (bot_) bot_->BeforeFrame(frames_);
   engine_->Step(dt);
   ++frames_;
+  if (!shadersWarm_) {
+    // Only while the boot scene waits; a level that has begun readies what it draws as it goes.
+    if (engine_->ActiveScene().Name() == Application::GameSceneName) shadersWarm_ = true;
+    else shadersWarm_ = renderer_->WarmUp(ShaderWarmUpSecondsPerFrame);
+  }
   Render();
   if (capture) {
     int w = 0, h = 0;
@@ -194,6 +199,8 @@ bool ClientApp::Frame(std::vector<uint8_t>* capture, int* width, int* height) {
     firstGameFrameSeconds_ = std::chrono::duration<float>(end - openedAt_).count();
     WarmSounds();
   }
+  if (firstLevelFrameSeconds_ < 0 && firstGameFrameSeconds_ >= 0 && renderer_->LastStats().meshesDrawn > 0)
+    firstLevelFrameSeconds_ = std::chrono::duration<float>(end - openedAt_).count();
 
   // Without vsync (or on a faster screen) keep to the game's frame rate.
   const int fps = engine_->TargetFrameRate();
@@ -250,6 +257,10 @@ std::string ClientApp::StatsLine() const {
   std::string line = buf;
   if (firstGameFrameSeconds_ >= 0) {
     std::snprintf(buf, sizeof buf, ", first game frame %.3f s after start", firstGameFrameSeconds_);
+    line += buf;
+  }
+  if (firstLevelFrameSeconds_ >= 0) {
+    std::snprintf(buf, sizeof buf, ", level drawn %.3f s after start", firstLevelFrameSeconds_);
     line += buf;
   }
   return line;

@@ -52,6 +52,9 @@ class ClientApp {
   };
 
   static constexpr float FixedFrame = 1.0f / 60.0f;
+  // Time each frame of the boot scene may give to readying the level's shaders (Renderer::WarmUp):
+  // the boot scene waits at least 0.1 s doing little, and the level's first frame then does not.
+  static constexpr double ShaderWarmUpSecondsPerFrame = 0.004;
 
   ClientApp();
   ~ClientApp();
@@ -117,6 +120,8 @@ class ClientApp {
   std::vector<float> frameSeconds_;
   std::chrono::steady_clock::time_point openedAt_{};
   float firstGameFrameSeconds_ = -1.0f;
+  float firstLevelFrameSeconds_ = -1.0f;  // the end of the first game frame that drew the level
+  bool shadersWarm_ = false;  // WarmUp is done, or the game scene came first
   std::chrono::steady_clock::time_point lastFrame_{};
   bool haveLastFrame_ = false;
   unsigned long long frames_ = 0;

@@ -316,6 +316,31 @@ TEST_F(RenderSmokeTest, SceneAndHudLandInThePicture) {
   EXPECT_LT(gold.b, 110);
 }
 
+TEST_F(RenderSmokeTest, ReadyingTheShadersBeforehandChangesNoPixelOfTheFrame) {
+  Engine engine;
+  BuildScene();
+  Engine::Current().Step(1.0f / 60.0f);
+  const int w = window.DrawableWidth(), h = window.DrawableHeight();
+  // The frame from a renderer that never readied anything...
+  Renderer cold;
+  ASSERT_TRUE(cold.Init()) << cold.Error();
+  cold.Render(w, h);
+  Picture before;
+  cold.ReadPixels(before.px, before.w, before.h);
+  // ...and from one that readied every shader first, into the same framebuffer: nothing of the
+  // warm-up's draws or its GL state may show.
+  int calls = 1;
+  while (!renderer->WarmUp(0.0) && calls < 200) ++calls;
+  EXPECT_TRUE(renderer->WarmUp(0.0)) << "every shader is ready";
+  EXPECT_GT(calls, 30) << "with no time to spare, one shader per call";
+  renderer->Render(w, h);
+  Picture after;
+  renderer->ReadPixels(after.px, after.w, after.h);
+  ASSERT_EQ(after.px.size(), before.px.size());
+  EXPECT_TRUE(after.px == before.px);
+  EXPECT_GT(renderer->LastStats().meshesDrawn, 15);
+}
+
 TEST_F(RenderSmokeTest, GlobalDimShadesModelsThatReceiveIt) {
   Engine engine;
   BuildScene();

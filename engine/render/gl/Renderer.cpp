@@ -1,6 +1,7 @@
 #include "engine/render/gl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -79,6 +80,8 @@ float MaxAxisScale(const Matrix4x4& m) {
 Renderer::Renderer() : ui_(std::make_unique<UiRenderer>()) {}
 
 Renderer::~Renderer() {
+  if (warmVao_) glDeleteVertexArrays(1, &warmVao_);
+  if (warmVbo_) glDeleteBuffers(1, &warmVbo_);
   if (billboardVao_) glDeleteVertexArrays(1, &billboardVao_);
   if (billboardVbo_) glDeleteBuffers(1, &billboardVbo_);
   if (quadIbo_) glDeleteBuffers(1, &quadIbo_);
@@ -236,6 +239,102 @@ void Renderer::Render(int w, int h) {
   stats_.drawCalls += stats_.uiDraws;
 
   if (frame_ % 60 == 0) meshes_.Purge(frame_, MeshIdleFrames);
+}
+
+bool Renderer::WarmUp(double budgetSeconds) {
+  const int total = ProgramCount + 2 + UiRenderer::WarmUpCount;
+  if (!ready_) return false;
+  if (warmNext_ >= total) return true;
+  if (!warmVao_) {
+    // Clip-space positions (the programs get identity matrices) and normals.
+    const float v[] = {-1, -1, 0, 0, 0, 1, 3, -1, 0, 0, 0, 1, -1, 3, 0, 0, 0, 1,
+                       -1, -1, 0, 0, 0, 1, -1, 3, 0, 0, 0, 1, 3, -1, 0, 0, 0, 1};
+    glGenVertexArrays(1, &warmVao_);
+    glGenBuffers(1, &warmVbo_);
+    glBindVertexArray(warmVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, warmVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  glViewport(0, 0, 1, 1);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  do {
+    WarmShader(warmNext_++);
+  } while (warmNext_ < total &&
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < budgetSeconds);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  current_ = nullptr;
+  return warmNext_ >= total;
+}
+
+void Renderer::WarmShader(int index) {
+  static const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  static const float identity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (index < ProgramCount) {
+    MeshProgram* p = ProgramFor(index);
+    if (!p) return;
+    // The state DrawMeshes draws this variant with.
+    const bool transparent = (index / 2) % 2 == 1;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    if (transparent) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    p->program.Use();
+    glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, identity);
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, identity);
+    glUniformMatrix3fv(p->normalMat, 1, GL_FALSE, identity3);
+    glBindVertexArray(warmVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    return;
+  }
+  index -= ProgramCount;
+  if (index < 2) {
+    // Particles, then shadows, in FlushBillboards' state.
+    const bool shadows = index == 1;
+    const ShaderProgram& b = billboardPrograms_[shadows ? 1 : 0];
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    if (shadows) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -2.0f);
+    }
+    b.Use();
+    glUniformMatrix4fv(bu_[shadows ? 1 : 0].viewProj, 1, GL_FALSE, identity);
+    const BillboardVertex v[3] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {3, -1, 0, 1, 0, 1, 1, 1, 1}, {-1, 3, 0, 0, 1, 1, 1, 1, 1}};
+    glBindVertexArray(billboardVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
+    if (billboardCapacity_ < 3) {
+      billboardCapacity_ = 3;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardCapacity_ * sizeof(BillboardVertex)), nullptr,
+                   GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return;
+  }
+  ui_->WarmShader(index - 2);
 }
 
 void Renderer::UseProgram(MeshProgram& p) {

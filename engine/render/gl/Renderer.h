@@ -57,6 +57,12 @@ class Renderer {
   bool Init();
   // One frame into the current framebuffer of the given pixel size.
   void Render(int drawableWidth, int drawableHeight);
+  // Readies the shaders a level draws with, a few per call within about budgetSeconds, so that the
+  // level's first frame does not wait for them: each is compiled and run once, with the GL state it
+  // is drawn with, on one pixel (a software GL such as llvmpipe generates a program's code only at
+  // its first draw, some 20 ms of a level's first frame). Draws into the current framebuffer, so
+  // call it before Render, which clears it. True once every shader is ready.
+  bool WarmUp(double budgetSeconds);
   // Back buffer -> PNG (call after Render, before the swap).
   bool Screenshot(const std::string& path);
   // Back buffer as RGBA rows, top row first.
@@ -104,6 +110,8 @@ class Renderer {
   void DrawShadows(const Matrix4x4& viewProj);
   void DrawParticles(const Camera& cam, const Matrix4x4& viewProj);
   void FlushBillboards(bool shadows, const Matrix4x4& viewProj);
+  // Warms shader number `index` of WarmUp's list (mesh variants, billboards, then the UI's).
+  void WarmShader(int index);
 
   std::string error_;
   bool ready_ = false;
@@ -115,6 +123,8 @@ class Renderer {
   MeshProgram meshPrograms_[ProgramCount];
   MeshProgram* current_ = nullptr;
   ShaderProgram billboardPrograms_[2];  // particles, shadows
+  int warmNext_ = 0;                     // WarmUp's next shader
+  GLuint warmVao_ = 0, warmVbo_ = 0;     // a triangle over the whole viewport, both windings
   std::unique_ptr<UiRenderer> ui_;
 
   struct {

@@ -312,6 +312,33 @@ int UiRenderer::Draw(int w, int h, unsigned long long frame) {
   return draws_;
 }
 
+void UiRenderer::WarmShader(int index) {
+  if (!ready_ || index < 0 || index >= WarmUpCount) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlas_);
+  verts_.clear();
+  batchTexture_ = atlas_;
+  batchProgram_ = nullptr;
+  batchClipped_ = false;
+  screen_ = Vector2(1, 1);
+  const int mode = index / 2;
+  const bool fill = index % 2 == 1;
+  SetBatch(mode, fill, atlas_, false, Rect());
+  const Vector2 q[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  Quad(q, nullptr, Color(1, 1, 1, 1), 0, fill ? 1 : 0, 1);
+  Flush();
+  // Draw sets them all again; only the frame's uniforms must not be taken as set.
+  batchProgram_ = nullptr;
+  if (Program* p = ProgramFor(mode, fill)) p->frameSet = 0;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
 void UiRenderer::SetBatch(int mode, bool fill, GLuint texture, bool clipped, const Rect& clip) {
   Program* prog = ProgramFor(mode, fill);
   if (!prog) prog = ProgramFor(0, false);

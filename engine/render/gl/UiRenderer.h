@@ -53,6 +53,10 @@ class UiRenderer {
   // Draws every canvas of the current engine's UI system into a w x h framebuffer; returns the
   // number of draw calls.
   int Draw(int w, int h, unsigned long long frame);
+  // The UI's shaders for Renderer::WarmUp: number `index` below WarmUpCount is compiled and run once
+  // with Draw's state on whatever the viewport and scissor leave.
+  static constexpr int WarmUpCount = 6;
+  void WarmShader(int index);
   size_t CachedTextCount() const { return texts_.size(); }
   // Text bitmaps built since start (cache misses).
   unsigned long long TextRasterCount() const { return textRasters_; }
