@@ -281,19 +281,8 @@ int UiRenderer::Draw(int w, int h, unsigned long long frame) {
   items_.clear();
   ui->CollectDrawList(items_);
   if (!items_.empty()) {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glActiveTexture(GL_TEXTURE0);
-    verts_.clear();
-    batchTexture_ = atlas_;
-    batchProgram_ = nullptr;
-    batchClipped_ = false;
-    screen_ = screen;
+    BeginBatches(screen);
     glDisable(GL_SCISSOR_TEST);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
     for (const UIDrawItem& it : items_) {
       if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
       if (it.image) {
@@ -304,16 +293,13 @@ int UiRenderer::Draw(int w, int h, unsigned long long frame) {
     }
     Flush();
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
+    EndBatches();
   }
   if (frame % 30 == 0) PurgeTexts();
   return draws_;
 }
 
-void UiRenderer::WarmShader(int index) {
-  if (!ready_ || index < 0 || index >= WarmUpCount) return;
+void UiRenderer::BeginBatches(const Vector2& screen) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -325,7 +311,18 @@ void UiRenderer::WarmShader(int index) {
   batchTexture_ = atlas_;
   batchProgram_ = nullptr;
   batchClipped_ = false;
-  screen_ = Vector2(1, 1);
+  screen_ = screen;
+}
+
+void UiRenderer::EndBatches() {
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+void UiRenderer::WarmShader(int index) {
+  if (!ready_ || index < 0 || index >= WarmUpCount) return;
+  BeginBatches(Vector2(1, 1));
   const int mode = index / 2;
   const bool fill = index % 2 == 1;
   SetBatch(mode, fill, atlas_, false, Rect());
@@ -335,8 +332,7 @@ void UiRenderer::WarmShader(int index) {
   // Draw sets them all again; only the frame's uniforms must not be taken as set.
   batchProgram_ = nullptr;
   if (Program* p = ProgramFor(mode, fill)) p->frameSet = 0;
-  glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
+  EndBatches();
 }
 
 void UiRenderer::SetBatch(int mode, bool fill, GLuint texture, bool clipped, const Rect& clip) {

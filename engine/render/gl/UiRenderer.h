@@ -89,6 +89,10 @@ class UiRenderer {
   void Quad(const Vector2 c[4], const SpriteSlot* uv, const Color& color, float radius, int fill, float amount);
   void SetBatch(int mode, bool fill, GLuint texture, bool clipped, const Rect& clip);
   void Flush();
+  // The GL state and batch bookkeeping every UI draw starts from (the scissor left as it is), and
+  // the 3D state put back after it.
+  void BeginBatches(const Vector2& screen);
+  void EndBatches();
   void PurgeTexts();
   void BuildAtlas();
   void PrepareIcons();

@@ -6,6 +6,16 @@ namespace {
 
 using ContactTest = PhysicsTest;
 
+// A static trigger box that logs what it is told.
+ContactLog* TriggerZone(Vector3 position, Vector3 size) {
+  auto* zone = GameObject::Create("Zone");
+  zone->GetTransform().SetPosition(position);
+  auto* box = zone->AddComponent<BoxCollider>();
+  box->SetSize(size);
+  box->SetTrigger(true);
+  return zone->AddComponent<ContactLog>();
+}
+
 TEST_F(ContactTest, BoxLandingFiresOneEnterWithImpulseThenStaysAndExitsWhenLifted) {
   auto* ground = Ground();
   auto* groundLog = ground->AddComponent<ContactLog>();
@@ -44,12 +54,7 @@ TEST_F(ContactTest, BoxLandingFiresOneEnterWithImpulseThenStaysAndExitsWhenLifte
 }
 
 TEST_F(ContactTest, SpherePassingThroughTriggerEntersAndExitsOnce) {
-  auto* zone = GameObject::Create("Zone");
-  zone->GetTransform().SetPosition({0, 5, 0});
-  auto* zoneBox = zone->AddComponent<BoxCollider>();
-  zoneBox->SetSize({2, 1, 2});
-  zoneBox->SetTrigger(true);
-  auto* zoneLog = zone->AddComponent<ContactLog>();
+  auto* zoneLog = TriggerZone({0, 5, 0}, {2, 1, 2});
   auto* ball = Sphere("Ball", {0, 8, 0}, 0.25f);
   auto* ballLog = ball->AddComponent<ContactLog>();
 
@@ -68,12 +73,7 @@ TEST_F(ContactTest, SpherePassingThroughTriggerEntersAndExitsOnce) {
 }
 
 TEST_F(ContactTest, EveryColliderOfABodyThatFallsIntoATriggerEntersItOnce) {
-  auto* zone = GameObject::Create("Zone");
-  zone->GetTransform().SetPosition({0, 1, 0});
-  auto* zoneBox = zone->AddComponent<BoxCollider>();
-  zoneBox->SetSize({3, 2, 3});
-  zoneBox->SetTrigger(true);
-  auto* zoneLog = zone->AddComponent<ContactLog>();
+  auto* zoneLog = TriggerZone({0, 1, 0}, {3, 2, 3});
   Ground();
   // More colliders than one Bullet manifold holds points: each of them still counts.
   auto* body = GameObject::Create("Body", nullptr, false);
