@@ -57,6 +57,9 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerStay(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
+  // Whether it overrides any of the six hooks above (true wherever that cannot be told): the physics
+  // world builds a contact's details only for an object with a component that hears them.
+  bool HearsContacts() const { return hearsContacts_; }
 
  private:
   friend class GameObject;
@@ -71,6 +74,7 @@ class Component : public Object {
   size_t registryIndex_ = 0;
   size_t hookIndex_[3] = {0, 0, 0};  // place in the engine's per-hook lists
   unsigned hooks_ = 0;                // which of them it is in
+  bool hearsContacts_ = true;
 };
 
 }  // namespace engine

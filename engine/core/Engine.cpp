@@ -90,16 +90,32 @@ unsigned Engine::OverriddenHooks(Component* c) {
     if (reinterpret_cast<void*>(c->*hooks[h]) != reinterpret_cast<void*>(plain->*hooks[h])) mask |= 1u << h;
   return mask;
 }
+
+bool Engine::OverridesContactHooks(Component* c) {
+  using CollisionFn = void (Component::*)(const Collision&);
+  using TriggerFn = void (Component::*)(Collider&);
+  static const CollisionFn collisions[] = {&Component::OnCollisionEnter, &Component::OnCollisionStay,
+                                           &Component::OnCollisionExit};
+  static const TriggerFn triggers[] = {&Component::OnTriggerEnter, &Component::OnTriggerStay, &Component::OnTriggerExit};
+  static Component* const plain = new Component();
+  for (CollisionFn f : collisions)
+    if (reinterpret_cast<void*>(c->*f) != reinterpret_cast<void*>(plain->*f)) return true;
+  for (TriggerFn f : triggers)
+    if (reinterpret_cast<void*>(c->*f) != reinterpret_cast<void*>(plain->*f)) return true;
+  return false;
+}
 #pragma GCC diagnostic pop
 #else
 // No portable way to tell an override: every component is called.
 unsigned Engine::OverriddenHooks(Component*) { return (1u << HookCount) - 1; }
+bool Engine::OverridesContactHooks(Component*) { return true; }
 #endif
 
 void Engine::Register(Component* c) {
   c->registryIndex_ = components_.size();
   components_.push_back(c);
   c->hooks_ = OverriddenHooks(c);
+  c->hearsContacts_ = OverridesContactHooks(c);
   for (int h = 0; h < HookCount; ++h)
     if (c->hooks_ & (1u << h)) {
       c->hookIndex_[h] = hookLists_[h].size();

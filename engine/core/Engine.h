@@ -152,6 +152,7 @@ class Engine {
   // The per-frame hooks a component overrides get it a place in that hook's list.
   enum Hook { FixedUpdateHook, UpdateHook, LateUpdateHook, HookCount };
   static unsigned OverriddenHooks(Component* c);
+  static bool OverridesContactHooks(Component* c);
   template <class F>
   void ForEachActive(Hook h, F&& f);
   template <class F>

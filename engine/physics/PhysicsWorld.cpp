@@ -1180,10 +1180,18 @@ void DeliverTo(const PairInfo& pair, Collider* self, F&& call) {
   }
 }
 
+bool HearsContacts(const GameObject& go) {
+  for (const auto& c : go.Components())
+    if (c->HearsContacts()) return true;
+  return false;
+}
+
 void Deliver(Phase phase, const PairInfo& pair, const PairAcc* acc, bool sideA) {
   if (!Alive(pair)) return;
   Collider* self = sideA ? pair.a.Get() : pair.b.Get();
   Collider* other = sideA ? pair.b.Get() : pair.a.Get();
+  // Most parts (a doll's limbs, the ground) have nothing that listens: no details to build.
+  if (!HearsContacts(self->GetGameObject())) return;
   if (pair.trigger) {
     DeliverTo(pair, self, [&](Component& c) {
       Collider& o = *(sideA ? pair.b.Get() : pair.a.Get());

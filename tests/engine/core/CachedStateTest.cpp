@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -193,6 +194,30 @@ TEST(HookListTest, EachOverriddenHookIsCalledWhereverItIsDeclared) {
   e.Step(Engine::BaseFixedDeltaTime);
   EXPECT_EQ(gCalls,
             (std::vector<std::string>{"Base.FixedUpdate", "UpdatesOnly.Update", "UpdatesOnly.Update"}));
+}
+
+class HearsTriggerStays : public Component {
+ public:
+  void OnTriggerStay(Collider&) override {}
+};
+class HearsCollisionExits : public Component {
+ public:
+  void OnCollisionExit(const Collision&) override {}
+};
+class InheritsHearing : public HearsTriggerStays {};
+
+TEST(HookListTest, AComponentHearsContactsWhenItOrABaseOverridesAnyContactHook) {
+  Engine e;
+  auto* go = GameObject::Create("go");
+  const std::vector<std::pair<const Component*, bool>> cases = {
+      {go->AddComponent<Silent>(), false},
+      {go->AddComponent<UpdatesOnly>(), false},
+      {go->AddComponent<Derived>(), false},
+      {go->AddComponent<HearsTriggerStays>(), true},
+      {go->AddComponent<HearsCollisionExits>(), true},
+      {go->AddComponent<InheritsHearing>(), true},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].first->HearsContacts(), cases[i].second) << i;
 }
 
 struct CountingSystem : EngineSystem {
