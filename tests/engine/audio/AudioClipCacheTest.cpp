@@ -8,15 +8,14 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
-
-#include <stdlib.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioClipCache.h"
 #include "engine/core/Log.h"
+
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -27,15 +26,12 @@ class AudioClipCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    std::string tmpl = (fs::temp_directory_path() / "tumblora-clips-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(temp.Path().empty());
+    dir = temp.Path();
     AudioClipCache::SetFolder((fs::path(dir) / "cache").string(), "build 1");
   }
   void TearDown() override {
     AudioClipCache::SetFolder({}, {});
-    std::error_code ec;
-    fs::remove_all(dir, ec);
     Log::SetEcho(true);
   }
   // A fresh clip (as a later start makes it) whose recipe counts its runs.
@@ -54,14 +50,9 @@ class AudioClipCacheTest : public ::testing::Test {
   std::string File(const std::string& name = "coinEat") const {
     return (fs::path(dir) / "cache" / ("sound-" + name + ".clip")).string();
   }
-  std::string Bytes() const {
-    std::ifstream in(File(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Write(const std::string& bytes) const {
-    std::ofstream out(File(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
+  std::string Bytes() const { return ReadAll(File()); }
+  void Write(const std::string& bytes) const { WriteAll(File(), bytes); }
+  TempDir temp;
   std::string dir;
   std::atomic<int> recipeRuns{0};
 };

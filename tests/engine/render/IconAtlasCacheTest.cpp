@@ -6,14 +6,13 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "engine/render/MeshIcon.h"
 #include "engine/render/SpriteAtlas.h"
+
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -25,14 +24,9 @@ constexpr int kIconSize = 16;
 class IconAtlasCache : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tumblora-icons-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(temp.Path().empty());
+    dir = temp.Path();
     file = (fs::path(dir) / "icon-atlas.bin").string();
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   // A sprite filled with one value; counts its paintings.
   SpriteLibrary::RegisteredSprite Flat(const std::string& name, uint8_t value, std::string inputs) {
@@ -43,6 +37,7 @@ class IconAtlasCache : public ::testing::Test {
             },
             std::move(inputs)};
   }
+  TempDir temp;
   std::string dir, file;
   std::atomic<int> paintings{0};
 };

@@ -6,13 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "engine/render/SpriteAtlas.h"
+
+#include "support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -25,23 +24,13 @@ const std::vector<std::string> kNames = {"coin", "star", "circle", "medal_gold",
 class SpriteAtlasCache : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "tumblora-atlas-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    ASSERT_FALSE(temp.Path().empty());
+    dir = temp.Path();
     file = (fs::path(dir) / "cache" / "atlas.bin").string();
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  std::string Bytes() const {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  void Write(const std::string& bytes) const {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
+  std::string Bytes() const { return ReadAll(file); }
+  void Write(const std::string& bytes) const { WriteAll(file, bytes); }
+  TempDir temp;
   std::string dir, file;
 };
 

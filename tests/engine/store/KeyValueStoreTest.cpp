@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 using engine::KeyValueStore;
 using engine::PlayerPrefs;

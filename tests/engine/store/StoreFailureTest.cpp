@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "support/StoreDamage.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"

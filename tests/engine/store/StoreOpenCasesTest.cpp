@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "support/FaultyVfs.h"

@@ -10,7 +10,7 @@
 class TempDir {
  public:
   TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tumblora-store-XXXXXX").string();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "tumblora-test-XXXXXX").string();
     char* made = mkdtemp(tmpl.data());
     if (made) path_ = made;
   }
