@@ -7,10 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#if defined(__SSE2__)
-#include <xmmintrin.h>
-#include <emmintrin.h>
-#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BulletConvert.h"
@@ -21,6 +17,7 @@
 #include "engine/physics/PhysicsState.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/RigidbodyConstraints.h"
+#include "engine/physics/SoftRowSolver.h"
 
 namespace engine {
 
@@ -54,174 +51,6 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
   cp.m_combinedRestitution = 0.5f * (b0 + b1);
   return false;
 }
-
-// What a row gives back to the solver as its residual. Bullet uses it only to stop iterating early
-// once every row's squared residual is at or below the solver's threshold; we leave that threshold
-// at 0, where all that counts is whether the change was zero. So the change itself is returned, not
-// the change over the row's effective mass (that took a division per row and iteration).
-inline btScalar RowResidual(const btSolverConstraint& c, btScalar delta) {
-  return c.m_jacDiagABInv != 0 ? delta : btScalar(0);
-}
-
-#if defined(__GNUC__)
-#define TUMBLORA_ROW_INLINE [[gnu::always_inline]] inline
-#else
-#define TUMBLORA_ROW_INLINE inline
-#endif
-
-// Bullet's row update for joint rows, but with the softness (cfm) in the denominator: the proper
-// Gauss-Seidel step for a soft row. Bullet's own update only converges for cfm below 1, which the
-// implicit spring-damper rows of soft drives exceed; for cfm 0 it is the same update.
-//
-// It runs for every joint row in every solver iteration, so on SSE2 the four dot products and the
-// two impulse updates use vector lanes. Every lane does the same float operations in the same order
-// as the scalar form (the sums are added up as x + y + z), so both forms give identical bits.
-#if defined(__SSE2__)
-inline __m128 Load(const btVector3& v) { return _mm_loadu_ps(&v[0]); }
-
-// v += inc in x, y, z. The increment's w is cleared first (it holds whatever the inputs' w lanes
-// held); w of a solver body's velocities is never read, so adding zero there is enough.
-inline void AddXyz(btVector3& v, __m128 inc) {
-  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-  _mm_storeu_ps(&v[0], _mm_add_ps(Load(v), _mm_and_ps(xyz, inc)));
-}
-
-inline void ApplyRowImpulse(btSolverBody& body, const btVector3& normal, const btVector3& angular, btScalar delta) {
-  if (!body.m_originalBody) return;
-  const __m128 d = _mm_set1_ps(delta);
-  // (normal * invMass) * delta * linearFactor, and angular * (delta * angularFactor), per lane.
-  __m128 lin = _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(Load(normal), Load(body.internalGetInvMass())), d),
-                          Load(body.m_linearFactor));
-  __m128 ang = _mm_mul_ps(Load(angular), _mm_mul_ps(d, Load(body.m_angularFactor)));
-  AddXyz(body.internalGetDeltaLinearVelocity(), lin);
-  AddXyz(body.internalGetDeltaAngularVelocity(), ang);
-}
-
-TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-  // The four products, then transposed so each lane sums one dot product as x + y + z.
-  __m128 p0 = _mm_mul_ps(Load(c.m_contactNormal1), Load(a.internalGetDeltaLinearVelocity()));
-  __m128 p1 = _mm_mul_ps(Load(c.m_relpos1CrossNormal), Load(a.internalGetDeltaAngularVelocity()));
-  __m128 p2 = _mm_mul_ps(Load(c.m_contactNormal2), Load(b.internalGetDeltaLinearVelocity()));
-  __m128 p3 = _mm_mul_ps(Load(c.m_relpos2CrossNormal), Load(b.internalGetDeltaAngularVelocity()));
-  _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
-  alignas(16) float dots[4];
-  _mm_store_ps(dots, _mm_add_ps(_mm_add_ps(p0, p1), p2));
-  btScalar dv1 = dots[0] + dots[1];
-  btScalar dv2 = dots[2] + dots[3];
-  delta -= dv1 * c.m_jacDiagABInv;
-  delta -= dv2 * c.m_jacDiagABInv;
-  if (c.m_cfm > 0) delta /= (btScalar(1) + c.m_cfm);
-  btScalar sum = btScalar(c.m_appliedImpulse) + delta;
-  if (sum < c.m_lowerLimit) {
-    delta = c.m_lowerLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_lowerLimit;
-  } else if (sum > c.m_upperLimit) {
-    delta = c.m_upperLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_upperLimit;
-  } else {
-    c.m_appliedImpulse = sum;
-  }
-  ApplyRowImpulse(a, c.m_contactNormal1, c.m_angularComponentA, delta);
-  ApplyRowImpulse(b, c.m_contactNormal2, c.m_angularComponentB, delta);
-  return RowResidual(c, delta);
-}
-#else
-TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-  btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
-  btScalar dv1 = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
-                 c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
-  btScalar dv2 = c.m_contactNormal2.dot(b.internalGetDeltaLinearVelocity()) +
-                 c.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity());
-  delta -= dv1 * c.m_jacDiagABInv;
-  delta -= dv2 * c.m_jacDiagABInv;
-  if (c.m_cfm > 0) delta /= (btScalar(1) + c.m_cfm);
-  btScalar sum = btScalar(c.m_appliedImpulse) + delta;
-  if (sum < c.m_lowerLimit) {
-    delta = c.m_lowerLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_lowerLimit;
-  } else if (sum > c.m_upperLimit) {
-    delta = c.m_upperLimit - c.m_appliedImpulse;
-    c.m_appliedImpulse = c.m_upperLimit;
-  } else {
-    c.m_appliedImpulse = sum;
-  }
-  a.internalApplyImpulse(c.m_contactNormal1 * a.internalGetInvMass(), c.m_angularComponentA, delta);
-  b.internalApplyImpulse(c.m_contactNormal2 * b.internalGetInvMass(), c.m_angularComponentB, delta);
-  return RowResidual(c, delta);
-}
-#endif
-
-// For Bullet's own calls of its generic row function (friction rows).
-btScalar SolveSoftRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) { return SoftRowUpdate(a, b, c); }
-
-// Bullet picks its row functions when a solve starts; ours replaces the generic one after that.
-// The joint rows, solved first in every iteration, are solved here in a loop of our own with the
-// update inlined, in Bullet's order and with Bullet's per-row iteration counts, and then Bullet's
-// iteration does the rest (contacts, friction). Bullet's own joint loop is left nothing to do: each
-// row's iteration count is kept aside and set to zero there.
-class SoftRowSolver : public btSequentialImpulseConstraintSolver {
- protected:
-  btScalar solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                             int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                                             const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
-    m_resolveSingleConstraintRowGeneric = &SolveSoftRow;
-    // A shuffled order is drawn inside Bullet's iteration, before its joint loop: leave it all to Bullet.
-    ownJointLoop_ = !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
-    const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
-    rowIterations_.resize(static_cast<size_t>(n));
-    fewestRowIterations_ = n > 0 ? m_tmpSolverNonContactConstraintPool[0].m_overrideNumSolverIterations : 0;
-    for (int i = 0; i < n; ++i) {
-      int& iterations = m_tmpSolverNonContactConstraintPool[i].m_overrideNumSolverIterations;
-      rowIterations_[static_cast<size_t>(i)] = iterations;
-      fewestRowIterations_ = std::min(fewestRowIterations_, iterations);
-      iterations = 0;
-      if (m_orderNonContactConstraintPool[i] != i) fewestRowIterations_ = 0;  // not in pool order: the general loop
-    }
-    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
-        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-  }
-
-  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                                int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                                const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
-    // Bullet keeps the largest squared change of any row (only its early stop reads it).
-    btScalar largest = 0;
-    const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
-    btSolverBody* bodyPool = n > 0 ? &m_tmpSolverBodyPool[0] : nullptr;
-    if (iteration < fewestRowIterations_) {
-      // Every row still has iterations to go (the usual case) and Bullet's order is the pool's own.
-      btSolverConstraint* rows = n > 0 ? &m_tmpSolverNonContactConstraintPool[0] : nullptr;
-      for (int k = 0; k < n; ++k) {
-        btSolverConstraint& c = rows[k];
-        const btScalar r = SoftRowUpdate(bodyPool[c.m_solverBodyIdA], bodyPool[c.m_solverBodyIdB], c);
-        largest = btMax(largest, r * r);
-      }
-    } else {
-      for (int j = 0; j < n; ++j) {
-        const int k = m_orderNonContactConstraintPool[j];
-        if (iteration >= rowIterations_[static_cast<size_t>(k)]) continue;
-        btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[k];
-        const btScalar r = SoftRowUpdate(bodyPool[c.m_solverBodyIdA], bodyPool[c.m_solverBodyIdB], c);
-        largest = btMax(largest, r * r);
-      }
-    }
-    // Bullet's iteration then walks every joint row again only to find it has none left, and every
-    // constraint for its obsolete per-constraint solve, which none of the world's constraint types
-    // (six-axis joints, drives, springs) implement. Both are hidden from it: same result, less work.
-    if (n > 0) m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
-    const btScalar rest = btSequentialImpulseConstraintSolver::solveSingleIteration(
-        iteration, bodies, numBodies, manifolds, numManifolds, constraints, ownJointLoop_ ? 0 : numConstraints, info,
-        debugDrawer);
-    if (n > 0) m_tmpSolverNonContactConstraintPool.resizeNoInitialize(n);
-    return btMax(largest, rest);
-  }
-
- private:
-  std::vector<int> rowIterations_;  // each joint row's iteration count, set aside from Bullet's loop
-  int fewestRowIterations_ = 0;     // the smallest of them
-  bool ownJointLoop_ = false;
-};
 
 // Steps one substep at a time: the engine keeps its own fixed clock, forces and kinematic motion.
 class StepWorld : public btDiscreteDynamicsWorld {

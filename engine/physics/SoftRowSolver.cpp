@@ -1,0 +1,304 @@
+#include "engine/physics/SoftRowSolver.h"
+
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
+namespace engine {
+
+#if defined(__GNUC__)
+#define TUMBLORA_ROW_INLINE [[gnu::always_inline]] inline
+#else
+#define TUMBLORA_ROW_INLINE inline
+#endif
+
+namespace {
+
+// What a row gives back to the solver as its residual. Bullet uses it only to stop iterating early
+// at 0, where all that counts is whether the change was zero. So the change itself is returned, not
+// the change over the row's effective mass (that took a division per row and iteration).
+inline btScalar RowResidual(btScalar jacDiagABInv, btScalar delta) { return jacDiagABInv != 0 ? delta : btScalar(0); }
+
+// The impulse change of one row from its velocity error dv1 + dv2, with the softness (cfm) in the
+// denominator, clamped to the row's limits; `io_applied` is the row's impulse so far. (The clamp as
+// bit masks instead of branches measured 45 % slower: the masks put the clamp on the chain from one
+// row to the next, where a predicted branch leaves it off.)
+struct RowLimits {
+  btScalar rhs, cfm, jacDiagABInv, lower, upper;
+};
+
+TUMBLORA_ROW_INLINE btScalar SoftDelta(const RowLimits& in_row, btScalar in_dv1, btScalar in_dv2, btScalar& io_applied) {
+  btScalar delta = in_row.rhs - io_applied * in_row.cfm;
+  delta -= in_dv1 * in_row.jacDiagABInv;
+  delta -= in_dv2 * in_row.jacDiagABInv;
+  if (in_row.cfm > 0) delta /= (btScalar(1) + in_row.cfm);
+  const btScalar sum = io_applied + delta;
+  if (sum < in_row.lower) {
+    delta = in_row.lower - io_applied;
+    io_applied = in_row.lower;
+  } else if (sum > in_row.upper) {
+    delta = in_row.upper - io_applied;
+    io_applied = in_row.upper;
+  } else {
+    io_applied = sum;
+  }
+  return delta;
+}
+
+// Velocity changes, as the solver updates them: SSE lanes on x86-64, Bullet's vectors elsewhere.
+#if defined(__SSE2__)
+using Vec = __m128;
+inline Vec Load(const btVector3& in_v) { return _mm_loadu_ps(&in_v[0]); }
+inline void Store(btVector3& out_v, Vec in_v) { _mm_storeu_ps(&out_v[0], in_v); }
+#else
+using Vec = btVector3;
+inline Vec Load(const btVector3& in_v) { return in_v; }
+inline void Store(btVector3& out_v, const Vec& in_v) { out_v = in_v; }
+#endif
+
+// The velocity changes of a row's two bodies, held in registers while rows between the same two
+// bodies are solved one after the other (a joint's rows are): the next row then reads them from a
+// register instead of waiting for the last row's store.
+struct PairVelocities {
+  Vec v1, w1, v2, w2;
+
+  PairVelocities(const btSolverBody& in_a, const btSolverBody& in_b)
+      : v1(Load(in_a.m_deltaLinearVelocity)),
+        w1(Load(in_a.m_deltaAngularVelocity)),
+        v2(Load(in_b.m_deltaLinearVelocity)),
+        w2(Load(in_b.m_deltaAngularVelocity)) {}
+
+  // Back to the bodies Bullet simulates (the others never change).
+  void StoreTo(btSolverBody& out_a, btSolverBody& out_b) const {
+    if (out_a.m_originalBody) {
+      Store(out_a.m_deltaLinearVelocity, v1);
+      Store(out_a.m_deltaAngularVelocity, w1);
+    }
+    if (out_b.m_originalBody) {
+      Store(out_b.m_deltaLinearVelocity, v2);
+      Store(out_b.m_deltaAngularVelocity, w2);
+    }
+  }
+};
+
+// A row's Jacobian: normal and torque axis for each body.
+struct RowJacobian {
+  const btVector3& normal1;
+  const btVector3& torqueAxis1;
+  const btVector3& normal2;
+  const btVector3& torqueAxis2;
+};
+
+#if defined(__SSE2__)
+// The row's velocity error dv1 = normal1 . v1 + torqueAxis1 . w1, and dv2 the same for body 2, each
+// dot product summed as x + y + z: the four products in lanes, transposed so each lane sums one
+// dot product, and the pairs summed in lanes 0 and 2 without leaving the registers.
+TUMBLORA_ROW_INLINE void VelocityError(const RowJacobian& in_j, const PairVelocities& in_vel, btScalar& out_dv1,
+                                       btScalar& out_dv2) {
+  __m128 p0 = _mm_mul_ps(Load(in_j.normal1), in_vel.v1);
+  __m128 p1 = _mm_mul_ps(Load(in_j.torqueAxis1), in_vel.w1);
+  __m128 p2 = _mm_mul_ps(Load(in_j.normal2), in_vel.v2);
+  __m128 p3 = _mm_mul_ps(Load(in_j.torqueAxis2), in_vel.w2);
+  _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+  const __m128 dots = _mm_add_ps(_mm_add_ps(p0, p1), p2);
+  const __m128 pairs = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
+  out_dv1 = _mm_cvtss_f32(pairs);
+  out_dv2 = _mm_cvtss_f32(_mm_movehl_ps(pairs, pairs));
+}
+
+// Bullet's impulse on one body: v += (linear * delta) * linearFactor and w += angular * (delta *
+// angularFactor), per lane, where linear is the normal times the inverse mass. With factors of 1
+// the products are exact and left out. The increment's w lane is cleared (it holds whatever the
+// inputs' w lanes held); w of a solver body's velocities is never read.
+TUMBLORA_ROW_INLINE void Push(Vec& io_v, Vec& io_w, Vec in_linear, const btVector3& in_angular, btScalar in_delta,
+                              const btSolverBody& in_body, bool in_unitFactors) {
+  const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+  const __m128 d = _mm_set1_ps(in_delta);
+  __m128 lin = _mm_mul_ps(in_linear, d);
+  __m128 ang;
+  if (in_unitFactors) {
+    ang = _mm_mul_ps(Load(in_angular), d);
+  } else {
+    lin = _mm_mul_ps(lin, Load(in_body.m_linearFactor));
+    ang = _mm_mul_ps(Load(in_angular), _mm_mul_ps(d, Load(in_body.m_angularFactor)));
+  }
+  io_v = _mm_add_ps(io_v, _mm_and_ps(xyz, lin));
+  io_w = _mm_add_ps(io_w, _mm_and_ps(xyz, ang));
+}
+
+inline Vec Times(const btVector3& in_a, const btVector3& in_b) { return _mm_mul_ps(Load(in_a), Load(in_b)); }
+#else
+TUMBLORA_ROW_INLINE void VelocityError(const RowJacobian& in_j, const PairVelocities& in_vel, btScalar& out_dv1,
+                                       btScalar& out_dv2) {
+  out_dv1 = in_j.normal1.dot(in_vel.v1) + in_j.torqueAxis1.dot(in_vel.w1);
+  out_dv2 = in_j.normal2.dot(in_vel.v2) + in_j.torqueAxis2.dot(in_vel.w2);
+}
+
+TUMBLORA_ROW_INLINE void Push(Vec& io_v, Vec& io_w, const Vec& in_linear, const btVector3& in_angular, btScalar in_delta,
+                              const btSolverBody& in_body, bool) {
+  io_v += in_linear * in_delta * in_body.m_linearFactor;
+  io_w += in_angular * (in_delta * in_body.m_angularFactor);
+}
+
+inline Vec Times(const btVector3& in_a, const btVector3& in_b) { return in_a * in_b; }
+#endif
+
+// Bullet's row update with the soft step, on a row of Bullet's pool. The row's impulse is the
+// solve's state, and mutable in Bullet's row for that reason.
+TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& io_a, btSolverBody& io_b, const btSolverConstraint& io_c) {
+  PairVelocities vel(io_a, io_b);
+  btScalar dv1, dv2;
+  VelocityError({io_c.m_contactNormal1, io_c.m_relpos1CrossNormal, io_c.m_contactNormal2, io_c.m_relpos2CrossNormal},
+                vel, dv1, dv2);
+  btScalar applied = io_c.m_appliedImpulse;
+  const btScalar delta =
+      SoftDelta({io_c.m_rhs, io_c.m_cfm, io_c.m_jacDiagABInv, io_c.m_lowerLimit, io_c.m_upperLimit}, dv1, dv2, applied);
+  io_c.m_appliedImpulse = applied;
+  if (io_a.m_originalBody)
+    Push(vel.v1, vel.w1, Times(io_c.m_contactNormal1, io_a.internalGetInvMass()), io_c.m_angularComponentA, delta, io_a,
+         false);
+  if (io_b.m_originalBody)
+    Push(vel.v2, vel.w2, Times(io_c.m_contactNormal2, io_b.internalGetInvMass()), io_c.m_angularComponentB, delta, io_b,
+         false);
+  vel.StoreTo(io_a, io_b);
+  return RowResidual(io_c.m_jacDiagABInv, delta);
+}
+
+// For Bullet's own calls of its generic row function (friction rows).
+btScalar SolveSoftRow(btSolverBody& io_a, btSolverBody& io_b, const btSolverConstraint& io_c) {
+  return SoftRowUpdate(io_a, io_b, io_c);
+}
+
+bool IsOne(const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; }
+
+}  // namespace
+
+// A joint row as our loop reads it, copied from Bullet's pool when a solve starts, with each body's
+// velocity change per unit impulse kept ready (normal * inverse mass, as Bullet computes it in every
+// update).
+struct alignas(16) SoftRowSolver::JointRow {
+  btVector3 normal1, torqueAxis1, normal2, torqueAxis2;
+  btVector3 linear1, angular1, linear2, angular2;  // velocity change of each body per unit impulse
+  btSolverBody* body1 = nullptr;
+  btSolverBody* body2 = nullptr;
+  RowLimits limits{};
+  btScalar applied = 0;
+  bool moves1 = false, moves2 = false;  // Bullet changes only the bodies it simulates
+  bool unitFactors = false;             // both bodies' linear and angular factors are 1
+
+  JointRow(const btSolverConstraint& in_c, btSolverBody* in_body1, btSolverBody* in_body2)
+      : normal1(in_c.m_contactNormal1),
+        torqueAxis1(in_c.m_relpos1CrossNormal),
+        normal2(in_c.m_contactNormal2),
+        torqueAxis2(in_c.m_relpos2CrossNormal),
+        linear1(in_c.m_contactNormal1 * in_body1->internalGetInvMass()),
+        angular1(in_c.m_angularComponentA),
+        linear2(in_c.m_contactNormal2 * in_body2->internalGetInvMass()),
+        angular2(in_c.m_angularComponentB),
+        body1(in_body1),
+        body2(in_body2),
+        limits{in_c.m_rhs, in_c.m_cfm, in_c.m_jacDiagABInv, in_c.m_lowerLimit, in_c.m_upperLimit},
+        applied(in_c.m_appliedImpulse),
+        moves1(in_body1->m_originalBody != nullptr),
+        moves2(in_body2->m_originalBody != nullptr),
+        unitFactors(IsOne(in_body1->m_linearFactor) && IsOne(in_body1->m_angularFactor) &&
+                    IsOne(in_body2->m_linearFactor) && IsOne(in_body2->m_angularFactor)) {}
+
+  bool SamePair(const JointRow& in_other) const { return body1 == in_other.body1 && body2 == in_other.body2; }
+
+  // One update, with the pair's velocity changes in `io_vel`.
+  TUMBLORA_ROW_INLINE btScalar SolveHeld(PairVelocities& io_vel) {
+    btScalar dv1, dv2;
+    VelocityError({normal1, torqueAxis1, normal2, torqueAxis2}, io_vel, dv1, dv2);
+    const btScalar delta = SoftDelta(limits, dv1, dv2, applied);
+    if (moves1) Push(io_vel.v1, io_vel.w1, Load(linear1), angular1, delta, *body1, unitFactors);
+    if (moves2) Push(io_vel.v2, io_vel.w2, Load(linear2), angular2, delta, *body2, unitFactors);
+    return RowResidual(limits.jacDiagABInv, delta);
+  }
+
+  btScalar Solve() {
+    PairVelocities vel(*body1, *body2);
+    const btScalar r = SolveHeld(vel);
+    vel.StoreTo(*body1, *body2);
+    return r;
+  }
+};
+
+SoftRowSolver::SoftRowSolver(JointLoop loop) : loop_(loop) {}
+SoftRowSolver::~SoftRowSolver() = default;
+
+// Bullet picks its row functions when a solve starts; ours replaces the generic one after that.
+// Bullet's own joint loop is left nothing to do: each row's iteration count is kept aside and set
+// to zero there.
+btScalar SoftRowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bodies, int numBodies,
+                                                          btPersistentManifold** manifolds, int numManifolds,
+                                                          btTypedConstraint** constraints, int numConstraints,
+                                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  m_resolveSingleConstraintRowGeneric = &SolveSoftRow;
+  // A shuffled order is drawn inside Bullet's iteration, before its joint loop: leave it all to Bullet.
+  ownJointLoop_ = loop_ == JointLoop::Own && !(info.m_solverMode & SOLVER_RANDMIZE_ORDER);
+  const int n = ownJointLoop_ ? m_tmpSolverNonContactConstraintPool.size() : 0;
+  rows_.clear();
+  rows_.reserve(static_cast<size_t>(n));
+  runEnds_.clear();
+  rowIterations_.resize(static_cast<size_t>(n));
+  fewestRowIterations_ = n > 0 ? m_tmpSolverNonContactConstraintPool[0].m_overrideNumSolverIterations : 0;
+  for (int i = 0; i < n; ++i) {
+    btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[i];
+    rows_.emplace_back(c, &m_tmpSolverBodyPool[c.m_solverBodyIdA], &m_tmpSolverBodyPool[c.m_solverBodyIdB]);
+    if (i > 0 && !rows_[static_cast<size_t>(i)].SamePair(rows_[static_cast<size_t>(i - 1)])) runEnds_.push_back(i);
+    rowIterations_[static_cast<size_t>(i)] = c.m_overrideNumSolverIterations;
+    fewestRowIterations_ = std::min(fewestRowIterations_, c.m_overrideNumSolverIterations);
+    c.m_overrideNumSolverIterations = 0;
+    if (m_orderNonContactConstraintPool[i] != i) fewestRowIterations_ = 0;  // not in pool order: the general loop
+  }
+  if (n > 0) runEnds_.push_back(n);
+  const btScalar residual = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+  // The impulses go back to the pool, where Bullet's finish reads them (joint feedback, breaking).
+  for (int i = 0; i < n; ++i) m_tmpSolverNonContactConstraintPool[i].m_appliedImpulse = rows_[static_cast<size_t>(i)].applied;
+  return residual;
+}
+
+btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                             btPersistentManifold** manifolds, int numManifolds,
+                                             btTypedConstraint** constraints, int numConstraints,
+                                             const btContactSolverInfo& info, btIDebugDraw* debugDrawer) {
+  // Bullet keeps the largest squared change of any row (only its early stop reads it).
+  btScalar largest = 0;
+  const int n = static_cast<int>(rows_.size());
+  if (iteration < fewestRowIterations_) {
+    // Every row still has iterations to go (the usual case) and Bullet's order is the pool's own.
+    // Run by run of rows between the same two bodies, their velocity changes held throughout.
+    size_t k = 0;
+    for (const int end : runEnds_) {
+      JointRow& first = rows_[k];
+      PairVelocities vel(*first.body1, *first.body2);
+      for (; k < static_cast<size_t>(end); ++k) {
+        const btScalar r = rows_[k].SolveHeld(vel);
+        largest = btMax(largest, r * r);
+      }
+      vel.StoreTo(*first.body1, *first.body2);
+    }
+  } else {
+    for (int j = 0; j < n; ++j) {
+      const int k = m_orderNonContactConstraintPool[j];
+      if (iteration >= rowIterations_[static_cast<size_t>(k)]) continue;
+      const btScalar r = rows_[static_cast<size_t>(k)].Solve();
+      largest = btMax(largest, r * r);
+    }
+  }
+  // Bullet's iteration then walks every joint row again only to find it has none left, and every
+  // constraint for its obsolete per-constraint solve, which none of the world's constraint types
+  // (six-axis joints, drives, springs) implement. Both are hidden from it: same result, less work.
+  if (n > 0) m_tmpSolverNonContactConstraintPool.resizeNoInitialize(0);
+  const btScalar rest = btSequentialImpulseConstraintSolver::solveSingleIteration(
+      iteration, bodies, numBodies, manifolds, numManifolds, constraints, ownJointLoop_ ? 0 : numConstraints, info,
+      debugDrawer);
+  if (n > 0) m_tmpSolverNonContactConstraintPool.resizeNoInitialize(n);
+  return btMax(largest, rest);
+}
+
+}  // namespace engine
