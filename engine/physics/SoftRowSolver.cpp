@@ -227,6 +227,56 @@ struct alignas(16) SoftRowSolver::JointRow {
 };
 
 SoftRowSolver::SoftRowSolver(JointLoop loop) : loop_(loop) {}
+
+// Orders the runs into steps. A run may go alongside the first run still to do if it shares no body
+// that moves with that run or with any run before it: then every row reads the velocities it reads
+// in Bullet's order, and the result is the same to the bit. Bodies that do not move (the fixed
+// body) never change, so they are no reason to wait.
+struct SoftRowSolver::Run {
+  int begin, end;
+  const btSolverBody* moving[2];  // the run's bodies Bullet moves (nullptr for one that it does not)
+};
+
+void SoftRowSolver::PairRuns() {
+  std::vector<Run>& runs = runs_;
+  runs.clear();
+  int begin = 0;
+  for (const int end : runEnds_) {
+    const JointRow& r = rows_[static_cast<size_t>(begin)];
+    runs.push_back({begin, end, {r.moves1 ? r.body1 : nullptr, r.moves2 ? r.body2 : nullptr}});
+    begin = end;
+  }
+  auto meet = [](const Run& a, const Run& b) {
+    for (const btSolverBody* p : a.moving)
+      for (const btSolverBody* q : b.moving)
+        if (p && p == q) return true;
+    return false;
+  };
+  steps_.clear();
+  std::vector<size_t>& pending = pending_;
+  pending.resize(runs.size());
+  for (size_t i = 0; i < runs.size(); ++i) pending[i] = i;
+  size_t first = 0;
+  while (first < pending.size()) {
+    const Run& x = runs[pending[first]];
+    Step step{x.begin, x.end, 0, 0};
+    // Only a few runs ahead: the partner is near in a ragdoll's order, and the search stays short.
+    const size_t last = std::min(pending.size(), first + 1 + LookAhead);
+    for (size_t j = first + 1; j < last; ++j) {
+      const Run& y = runs[pending[j]];
+      bool free = true;
+      for (size_t i = first; i < j && free; ++i) free = !meet(runs[pending[i]], y);
+      if (free) {
+        step.y = y.begin;
+        step.yEnd = y.end;
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(j));
+        break;
+      }
+    }
+    steps_.push_back(step);
+    ++first;
+  }
+}
 SoftRowSolver::~SoftRowSolver() = default;
 
 // Bullet picks its row functions when a solve starts; ours replaces the generic one after that.
@@ -255,6 +305,7 @@ btScalar SoftRowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bo
     if (m_orderNonContactConstraintPool[i] != i) fewestRowIterations_ = 0;  // not in pool order: the general loop
   }
   if (n > 0) runEnds_.push_back(n);
+  PairRuns();
   const btScalar residual = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
   // The impulses go back to the pool, where Bullet's finish reads them (joint feedback, breaking).
@@ -271,16 +322,33 @@ btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** 
   const int n = static_cast<int>(rows_.size());
   if (iteration < fewestRowIterations_) {
     // Every row still has iterations to go (the usual case) and Bullet's order is the pool's own.
-    // Run by run of rows between the same two bodies, their velocity changes held throughout.
-    size_t k = 0;
-    for (const int end : runEnds_) {
-      JointRow& first = rows_[k];
-      PairVelocities vel(*first.body1, *first.body2);
-      for (; k < static_cast<size_t>(end); ++k) {
-        const btScalar r = rows_[k].SolveHeld(vel);
+    // Run by run of rows between the same two bodies, their velocity changes held throughout, and
+    // two runs side by side where they share no body: two chains of updates the processor
+    // overlaps, each in its own order.
+    for (const Step& step : steps_) {
+      JointRow* x = &rows_[static_cast<size_t>(step.x)];
+      JointRow* const xEnd = &rows_[0] + step.xEnd;
+      PairVelocities xVel(*x->body1, *x->body2);
+      if (step.y < step.yEnd) {
+        JointRow* y = &rows_[static_cast<size_t>(step.y)];
+        JointRow* const yEnd = &rows_[0] + step.yEnd;
+        PairVelocities yVel(*y->body1, *y->body2);
+        for (; x < xEnd && y < yEnd; ++x, ++y) {
+          const btScalar rx = x->SolveHeld(xVel);
+          const btScalar ry = y->SolveHeld(yVel);
+          largest = btMax(largest, btMax(rx * rx, ry * ry));
+        }
+        for (; y < yEnd; ++y) {
+          const btScalar r = y->SolveHeld(yVel);
+          largest = btMax(largest, r * r);
+        }
+        yVel.StoreTo(*rows_[static_cast<size_t>(step.y)].body1, *rows_[static_cast<size_t>(step.y)].body2);
+      }
+      for (; x < xEnd; ++x) {
+        const btScalar r = x->SolveHeld(xVel);
         largest = btMax(largest, r * r);
       }
-      vel.StoreTo(*first.body1, *first.body2);
+      xVel.StoreTo(*rows_[static_cast<size_t>(step.x)].body1, *rows_[static_cast<size_t>(step.x)].body2);
     }
   } else {
     for (int j = 0; j < n; ++j) {

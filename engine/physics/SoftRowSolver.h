@@ -41,8 +41,22 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
 
  private:
   struct JointRow;
+  struct Run;
+  // Rows [x, xEnd) and, side by side with them, rows [y, yEnd) (none when y == yEnd).
+  struct Step {
+    int x, xEnd, y, yEnd;
+  };
+  // How many runs ahead a partner is looked for. Each step costs a look at up to this many runs
+  // against those before them; further partners are rare in a ragdoll's order.
+  static constexpr size_t LookAhead = 8;
+
+  void PairRuns();
+
   std::vector<JointRow> rows_;      // the joint rows of the current solve, in Bullet's pool order
   std::vector<int> runEnds_;        // where each run of rows between the same two bodies ends
+  std::vector<Step> steps_;         // the runs in the order they are solved
+  std::vector<Run> runs_;           // scratch of PairRuns
+  std::vector<size_t> pending_;     // scratch of PairRuns
   std::vector<int> rowIterations_;  // each joint row's iteration count, set aside from Bullet's loop
   int fewestRowIterations_ = 0;     // the smallest of them
   JointLoop loop_;
