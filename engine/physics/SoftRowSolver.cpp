@@ -22,27 +22,25 @@ namespace {
 inline btScalar RowResidual(btScalar jacDiagABInv, btScalar delta) { return jacDiagABInv != 0 ? delta : btScalar(0); }
 
 // The impulse change of one row from its velocity error dv1 + dv2, with the softness (cfm) in the
-// denominator, clamped to the row's limits; `io_applied` is the row's impulse so far. (The clamp as
-// bit masks instead of branches measured 45 % slower: the masks put the clamp on the chain from one
-// row to the next, where a predicted branch leaves it off.)
-struct RowLimits {
-  btScalar rhs, cfm, jacDiagABInv, lower, upper;
-};
-
-TUMBLORA_ROW_INLINE btScalar SoftDelta(const RowLimits& in_row, btScalar in_dv1, btScalar in_dv2, btScalar& io_applied) {
-  btScalar delta = in_row.rhs - io_applied * in_row.cfm;
-  delta -= in_dv1 * in_row.jacDiagABInv;
-  delta -= in_dv2 * in_row.jacDiagABInv;
-  if (in_row.cfm > 0) delta /= (btScalar(1) + in_row.cfm);
-  const btScalar sum = io_applied + delta;
-  if (sum < in_row.lower) {
-    delta = in_row.lower - io_applied;
-    io_applied = in_row.lower;
-  } else if (sum > in_row.upper) {
-    delta = in_row.upper - io_applied;
-    io_applied = in_row.upper;
+// denominator, clamped to the row's limits; the row's impulse so far is updated. (The clamp as bit
+// masks instead of branches measured 45 % slower: the masks put the clamp on the chain from one row
+// to the next, where a predicted branch leaves it off.) The impulse is the solve's state, and
+// mutable in Bullet's row for that reason.
+TUMBLORA_ROW_INLINE btScalar SoftDelta(const btSolverConstraint& io_c, btScalar in_dv1, btScalar in_dv2) {
+  const btScalar applied = io_c.m_appliedImpulse;
+  btScalar delta = io_c.m_rhs - applied * io_c.m_cfm;
+  delta -= in_dv1 * io_c.m_jacDiagABInv;
+  delta -= in_dv2 * io_c.m_jacDiagABInv;
+  if (io_c.m_cfm > 0) delta /= (btScalar(1) + io_c.m_cfm);
+  const btScalar sum = applied + delta;
+  if (sum < io_c.m_lowerLimit) {
+    delta = io_c.m_lowerLimit - applied;
+    io_c.m_appliedImpulse = io_c.m_lowerLimit;
+  } else if (sum > io_c.m_upperLimit) {
+    delta = io_c.m_upperLimit - applied;
+    io_c.m_appliedImpulse = io_c.m_upperLimit;
   } else {
-    io_applied = sum;
+    io_c.m_appliedImpulse = sum;
   }
   return delta;
 }
@@ -145,17 +143,13 @@ TUMBLORA_ROW_INLINE void Push(Vec& io_v, Vec& io_w, const Vec& in_linear, const 
 inline Vec Times(const btVector3& in_a, const btVector3& in_b) { return in_a * in_b; }
 #endif
 
-// Bullet's row update with the soft step, on a row of Bullet's pool. The row's impulse is the
-// solve's state, and mutable in Bullet's row for that reason.
+// Bullet's row update with the soft step, on a row of Bullet's pool.
 TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& io_a, btSolverBody& io_b, const btSolverConstraint& io_c) {
   PairVelocities vel(io_a, io_b);
   btScalar dv1, dv2;
   VelocityError({io_c.m_contactNormal1, io_c.m_relpos1CrossNormal, io_c.m_contactNormal2, io_c.m_relpos2CrossNormal},
                 vel, dv1, dv2);
-  btScalar applied = io_c.m_appliedImpulse;
-  const btScalar delta =
-      SoftDelta({io_c.m_rhs, io_c.m_cfm, io_c.m_jacDiagABInv, io_c.m_lowerLimit, io_c.m_upperLimit}, dv1, dv2, applied);
-  io_c.m_appliedImpulse = applied;
+  const btScalar delta = SoftDelta(io_c, dv1, dv2);
   if (io_a.m_originalBody)
     Push(vel.v1, vel.w1, Times(io_c.m_contactNormal1, io_a.internalGetInvMass()), io_c.m_angularComponentA, delta, io_a,
          false);
@@ -175,47 +169,38 @@ bool IsOne(const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; 
 
 }  // namespace
 
-// A joint row as our loop reads it, copied from Bullet's pool when a solve starts, with each body's
-// velocity change per unit impulse kept ready (normal * inverse mass, as Bullet computes it in every
-// update).
+// A joint row as our loop reads it: Bullet's row, with each body's velocity change per unit impulse
+// along the normal kept ready (normal * inverse mass, as Bullet computes it in every update).
 struct alignas(16) SoftRowSolver::JointRow {
-  btVector3 normal1, torqueAxis1, normal2, torqueAxis2;
-  btVector3 linear1, angular1, linear2, angular2;  // velocity change of each body per unit impulse
-  btSolverBody* body1 = nullptr;
-  btSolverBody* body2 = nullptr;
-  RowLimits limits{};
-  btScalar applied = 0;
-  bool moves1 = false, moves2 = false;  // Bullet changes only the bodies it simulates
-  bool unitFactors = false;             // both bodies' linear and angular factors are 1
+  btVector3 linear1, linear2;
+  const btSolverConstraint* row;
+  btSolverBody* body1;
+  btSolverBody* body2;
+  bool moves1, moves2;  // Bullet changes only the bodies it simulates
+  bool unitFactors;     // both bodies' linear and angular factors are 1
 
-  JointRow(const btSolverConstraint& in_c, btSolverBody* in_body1, btSolverBody* in_body2)
-      : normal1(in_c.m_contactNormal1),
-        torqueAxis1(in_c.m_relpos1CrossNormal),
-        normal2(in_c.m_contactNormal2),
-        torqueAxis2(in_c.m_relpos2CrossNormal),
-        linear1(in_c.m_contactNormal1 * in_body1->internalGetInvMass()),
-        angular1(in_c.m_angularComponentA),
+  JointRow(const btSolverConstraint& in_c, btSolverBody* in_body1, btSolverBody* in_body2, bool in_unitFactors)
+      : linear1(in_c.m_contactNormal1 * in_body1->internalGetInvMass()),
         linear2(in_c.m_contactNormal2 * in_body2->internalGetInvMass()),
-        angular2(in_c.m_angularComponentB),
+        row(&in_c),
         body1(in_body1),
         body2(in_body2),
-        limits{in_c.m_rhs, in_c.m_cfm, in_c.m_jacDiagABInv, in_c.m_lowerLimit, in_c.m_upperLimit},
-        applied(in_c.m_appliedImpulse),
         moves1(in_body1->m_originalBody != nullptr),
         moves2(in_body2->m_originalBody != nullptr),
-        unitFactors(IsOne(in_body1->m_linearFactor) && IsOne(in_body1->m_angularFactor) &&
-                    IsOne(in_body2->m_linearFactor) && IsOne(in_body2->m_angularFactor)) {}
+        unitFactors(in_unitFactors) {}
 
   bool SamePair(const JointRow& in_other) const { return body1 == in_other.body1 && body2 == in_other.body2; }
 
   // One update, with the pair's velocity changes in `io_vel`.
   TUMBLORA_ROW_INLINE btScalar SolveHeld(PairVelocities& io_vel) {
+    const btSolverConstraint& c = *row;
     btScalar dv1, dv2;
-    VelocityError({normal1, torqueAxis1, normal2, torqueAxis2}, io_vel, dv1, dv2);
-    const btScalar delta = SoftDelta(limits, dv1, dv2, applied);
-    if (moves1) Push(io_vel.v1, io_vel.w1, Load(linear1), angular1, delta, *body1, unitFactors);
-    if (moves2) Push(io_vel.v2, io_vel.w2, Load(linear2), angular2, delta, *body2, unitFactors);
-    return RowResidual(limits.jacDiagABInv, delta);
+    VelocityError({c.m_contactNormal1, c.m_relpos1CrossNormal, c.m_contactNormal2, c.m_relpos2CrossNormal}, io_vel, dv1,
+                  dv2);
+    const btScalar delta = SoftDelta(c, dv1, dv2);
+    if (moves1) Push(io_vel.v1, io_vel.w1, Load(linear1), c.m_angularComponentA, delta, *body1, unitFactors);
+    if (moves2) Push(io_vel.v2, io_vel.w2, Load(linear2), c.m_angularComponentB, delta, *body2, unitFactors);
+    return RowResidual(c.m_jacDiagABInv, delta);
   }
 
   btScalar Solve() {
@@ -293,11 +278,17 @@ btScalar SoftRowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bo
   rows_.clear();
   rows_.reserve(static_cast<size_t>(n));
   runEnds_.clear();
+  unitBodies_.resize(static_cast<size_t>(n > 0 ? m_tmpSolverBodyPool.size() : 0));
+  for (size_t b = 0; b < unitBodies_.size(); ++b) {
+    const btSolverBody& body = m_tmpSolverBodyPool[static_cast<int>(b)];
+    unitBodies_[b] = IsOne(body.m_linearFactor) && IsOne(body.m_angularFactor);
+  }
   rowIterations_.resize(static_cast<size_t>(n));
   fewestRowIterations_ = n > 0 ? m_tmpSolverNonContactConstraintPool[0].m_overrideNumSolverIterations : 0;
   for (int i = 0; i < n; ++i) {
     btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[i];
-    rows_.emplace_back(c, &m_tmpSolverBodyPool[c.m_solverBodyIdA], &m_tmpSolverBodyPool[c.m_solverBodyIdB]);
+    rows_.emplace_back(c, &m_tmpSolverBodyPool[c.m_solverBodyIdA], &m_tmpSolverBodyPool[c.m_solverBodyIdB],
+                       unitBodies_[static_cast<size_t>(c.m_solverBodyIdA)] && unitBodies_[static_cast<size_t>(c.m_solverBodyIdB)]);
     if (i > 0 && !rows_[static_cast<size_t>(i)].SamePair(rows_[static_cast<size_t>(i - 1)])) runEnds_.push_back(i);
     rowIterations_[static_cast<size_t>(i)] = c.m_overrideNumSolverIterations;
     fewestRowIterations_ = std::min(fewestRowIterations_, c.m_overrideNumSolverIterations);
@@ -308,8 +299,6 @@ btScalar SoftRowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bo
   PairRuns();
   const btScalar residual = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-  // The impulses go back to the pool, where Bullet's finish reads them (joint feedback, breaking).
-  for (int i = 0; i < n; ++i) m_tmpSolverNonContactConstraintPool[i].m_appliedImpulse = rows_[static_cast<size_t>(i)].applied;
   return residual;
 }
 

@@ -7,10 +7,9 @@
 // - The joint rows are most of a ragdoll's solve (the bench's 20-part doll: 230 rows, 12 iterations,
 //   2 substeps, so 5,500 row updates a step), and each update waits for the last one's velocities.
 //   They run in a loop of our own, before Bullet's iteration does the contacts and friction, in
-//   Bullet's order and with Bullet's per-row iteration counts. When a solve starts each row is
-//   copied once into a compact form with a body's velocity change per unit impulse precomputed, and
-//   its impulse is written back when the solve ends. Rows between the same two bodies (a joint's
-//   rows) are solved with those bodies' velocities held in registers, not stored and loaded back.
+//   Bullet's order and with Bullet's per-row iteration counts, with a body's velocity change per
+//   unit impulse worked out once per solve. Rows between the same two bodies (a joint's rows) are
+//   solved with those bodies' velocities held in registers, not stored and loaded back.
 //
 // The result is the same to the bit as Bullet's update with the soft step: every float operation
 // left in the loop is the one Bullet does, in its order, and what is precomputed is computed as
@@ -55,6 +54,7 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
   std::vector<JointRow> rows_;      // the joint rows of the current solve, in Bullet's pool order
   std::vector<int> runEnds_;        // where each run of rows between the same two bodies ends
   std::vector<Step> steps_;         // the runs in the order they are solved
+  std::vector<char> unitBodies_;    // per solver body: its linear and angular factors are all 1
   std::vector<Run> runs_;           // scratch of PairRuns
   std::vector<size_t> pending_;     // scratch of PairRuns
   std::vector<int> rowIterations_;  // each joint row's iteration count, set aside from Bullet's loop
