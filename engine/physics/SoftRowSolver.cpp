@@ -216,7 +216,8 @@ SoftRowSolver::SoftRowSolver(JointLoop loop) : loop_(loop) {}
 // Orders the runs into steps. A run may go alongside the first run still to do if it shares no body
 // that moves with that run or with any run before it: then every row reads the velocities it reads
 // in Bullet's order, and the result is the same to the bit. Bodies that do not move (the fixed
-// body) never change, so they are no reason to wait.
+// body) never change, so they are no reason to wait. Runs are split where their partner ends, so
+// that the rest of the longer one can find a partner of its own.
 struct SoftRowSolver::Run {
   int begin, end;
   const btSolverBody* moving[2];  // the run's bodies Bullet moves (nullptr for one that it does not)
@@ -243,23 +244,25 @@ void SoftRowSolver::PairRuns() {
   for (size_t i = 0; i < runs.size(); ++i) pending[i] = i;
   size_t first = 0;
   while (first < pending.size()) {
-    const Run& x = runs[pending[first]];
-    Step step{x.begin, x.end, 0, 0};
+    Run& x = runs[pending[first]];
+    Step step{x.begin, -1, x.end - x.begin};
     // Only a few runs ahead: the partner is near in a ragdoll's order, and the search stays short.
     const size_t last = std::min(pending.size(), first + 1 + LookAhead);
     for (size_t j = first + 1; j < last; ++j) {
-      const Run& y = runs[pending[j]];
+      Run& y = runs[pending[j]];
       bool free = true;
       for (size_t i = first; i < j && free; ++i) free = !meet(runs[pending[i]], y);
-      if (free) {
-        step.y = y.begin;
-        step.yEnd = y.end;
-        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(j));
-        break;
-      }
+      if (!free) continue;
+      // Side by side for as long as both last; the longer one's rest stays where it was, to be
+      // paired again or solved alone.
+      step = {x.begin, y.begin, std::min(x.end - x.begin, y.end - y.begin)};
+      y.begin += step.count;
+      if (y.begin == y.end) pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(j));
+      break;
     }
+    x.begin += step.count;  // all of it when there is no partner
     steps_.push_back(step);
-    ++first;
+    if (x.begin == x.end) ++first;
   }
 }
 SoftRowSolver::~SoftRowSolver() = default;
@@ -316,26 +319,22 @@ btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** 
     // overlaps, each in its own order.
     for (const Step& step : steps_) {
       JointRow* x = &rows_[static_cast<size_t>(step.x)];
-      JointRow* const xEnd = &rows_[0] + step.xEnd;
+      JointRow* const xEnd = x + step.count;
       PairVelocities xVel(*x->body1, *x->body2);
-      if (step.y < step.yEnd) {
+      if (step.y >= 0) {
         JointRow* y = &rows_[static_cast<size_t>(step.y)];
-        JointRow* const yEnd = &rows_[0] + step.yEnd;
         PairVelocities yVel(*y->body1, *y->body2);
-        for (; x < xEnd && y < yEnd; ++x, ++y) {
+        for (; x < xEnd; ++x, ++y) {
           const btScalar rx = x->SolveHeld(xVel);
           const btScalar ry = y->SolveHeld(yVel);
           largest = btMax(largest, btMax(rx * rx, ry * ry));
         }
-        for (; y < yEnd; ++y) {
-          const btScalar r = y->SolveHeld(yVel);
+        yVel.StoreTo(*rows_[static_cast<size_t>(step.y)].body1, *rows_[static_cast<size_t>(step.y)].body2);
+      } else {
+        for (; x < xEnd; ++x) {
+          const btScalar r = x->SolveHeld(xVel);
           largest = btMax(largest, r * r);
         }
-        yVel.StoreTo(*rows_[static_cast<size_t>(step.y)].body1, *rows_[static_cast<size_t>(step.y)].body2);
-      }
-      for (; x < xEnd; ++x) {
-        const btScalar r = x->SolveHeld(xVel);
-        largest = btMax(largest, r * r);
       }
       xVel.StoreTo(*rows_[static_cast<size_t>(step.x)].body1, *rows_[static_cast<size_t>(step.x)].body2);
     }

@@ -41,9 +41,9 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
  private:
   struct JointRow;
   struct Run;
-  // Rows [x, xEnd) and, side by side with them, rows [y, yEnd) (none when y == yEnd).
+  // `count` rows from row x on and, side by side with them, as many from row y (none when y < 0).
   struct Step {
-    int x, xEnd, y, yEnd;
+    int x, y, count;
   };
   // How many runs ahead a partner is looked for. Each step costs a look at up to this many runs
   // against those before them; further partners are rare in a ragdoll's order.
@@ -53,7 +53,7 @@ class SoftRowSolver : public btSequentialImpulseConstraintSolver {
 
   std::vector<JointRow> rows_;      // the joint rows of the current solve, in Bullet's pool order
   std::vector<int> runEnds_;        // where each run of rows between the same two bodies ends
-  std::vector<Step> steps_;         // the runs in the order they are solved
+  std::vector<Step> steps_;         // the runs, in pieces, in the order they are solved
   std::vector<char> unitBodies_;    // per solver body: its linear and angular factors are all 1
   std::vector<Run> runs_;           // scratch of PairRuns
   std::vector<size_t> pending_;     // scratch of PairRuns
