@@ -47,36 +47,36 @@ TUMBLORA_ROW_INLINE btScalar SoftDelta(const btSolverConstraint& io_c, btScalar 
 
 // Velocity changes, as the solver updates them: SSE lanes on x86-64, Bullet's vectors elsewhere.
 #if defined(__SSE2__)
-using Vec = __m128;
-inline Vec Load(const btVector3& in_v) { return _mm_loadu_ps(&in_v[0]); }
-inline void Store(btVector3& out_v, Vec in_v) { _mm_storeu_ps(&out_v[0], in_v); }
+using Lanes = __m128;
+inline Lanes ToLanes(const btVector3& in_v) { return _mm_loadu_ps(&in_v[0]); }
+inline void StoreLanes(btVector3& out_v, Lanes in_v) { _mm_storeu_ps(&out_v[0], in_v); }
 #else
-using Vec = btVector3;
-inline Vec Load(const btVector3& in_v) { return in_v; }
-inline void Store(btVector3& out_v, const Vec& in_v) { out_v = in_v; }
+using Lanes = btVector3;
+inline Lanes ToLanes(const btVector3& in_v) { return in_v; }
+inline void StoreLanes(btVector3& out_v, const Lanes& in_v) { out_v = in_v; }
 #endif
 
 // The velocity changes of a row's two bodies, held in registers while rows between the same two
 // bodies are solved one after the other (a joint's rows are): the next row then reads them from a
 // register instead of waiting for the last row's store.
 struct PairVelocities {
-  Vec v1, w1, v2, w2;
+  Lanes v1, w1, v2, w2;
 
   PairVelocities(const btSolverBody& in_a, const btSolverBody& in_b)
-      : v1(Load(in_a.m_deltaLinearVelocity)),
-        w1(Load(in_a.m_deltaAngularVelocity)),
-        v2(Load(in_b.m_deltaLinearVelocity)),
-        w2(Load(in_b.m_deltaAngularVelocity)) {}
+      : v1(ToLanes(in_a.m_deltaLinearVelocity)),
+        w1(ToLanes(in_a.m_deltaAngularVelocity)),
+        v2(ToLanes(in_b.m_deltaLinearVelocity)),
+        w2(ToLanes(in_b.m_deltaAngularVelocity)) {}
 
   // Back to the bodies Bullet simulates (the others never change).
   void StoreTo(btSolverBody& out_a, btSolverBody& out_b) const {
     if (out_a.m_originalBody) {
-      Store(out_a.m_deltaLinearVelocity, v1);
-      Store(out_a.m_deltaAngularVelocity, w1);
+      StoreLanes(out_a.m_deltaLinearVelocity, v1);
+      StoreLanes(out_a.m_deltaAngularVelocity, w1);
     }
     if (out_b.m_originalBody) {
-      Store(out_b.m_deltaLinearVelocity, v2);
-      Store(out_b.m_deltaAngularVelocity, w2);
+      StoreLanes(out_b.m_deltaLinearVelocity, v2);
+      StoreLanes(out_b.m_deltaAngularVelocity, w2);
     }
   }
 };
@@ -95,10 +95,10 @@ struct RowJacobian {
 // dot product, and the pairs summed in lanes 0 and 2 without leaving the registers.
 TUMBLORA_ROW_INLINE void VelocityError(const RowJacobian& in_j, const PairVelocities& in_vel, btScalar& out_dv1,
                                        btScalar& out_dv2) {
-  __m128 p0 = _mm_mul_ps(Load(in_j.normal1), in_vel.v1);
-  __m128 p1 = _mm_mul_ps(Load(in_j.torqueAxis1), in_vel.w1);
-  __m128 p2 = _mm_mul_ps(Load(in_j.normal2), in_vel.v2);
-  __m128 p3 = _mm_mul_ps(Load(in_j.torqueAxis2), in_vel.w2);
+  __m128 p0 = _mm_mul_ps(ToLanes(in_j.normal1), in_vel.v1);
+  __m128 p1 = _mm_mul_ps(ToLanes(in_j.torqueAxis1), in_vel.w1);
+  __m128 p2 = _mm_mul_ps(ToLanes(in_j.normal2), in_vel.v2);
+  __m128 p3 = _mm_mul_ps(ToLanes(in_j.torqueAxis2), in_vel.w2);
   _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
   const __m128 dots = _mm_add_ps(_mm_add_ps(p0, p1), p2);
   const __m128 pairs = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
@@ -110,23 +110,23 @@ TUMBLORA_ROW_INLINE void VelocityError(const RowJacobian& in_j, const PairVeloci
 // angularFactor), per lane, where linear is the normal times the inverse mass. With factors of 1
 // the products are exact and left out. The increment's w lane is cleared (it holds whatever the
 // inputs' w lanes held); w of a solver body's velocities is never read.
-TUMBLORA_ROW_INLINE void Push(Vec& io_v, Vec& io_w, Vec in_linear, const btVector3& in_angular, btScalar in_delta,
+TUMBLORA_ROW_INLINE void Push(Lanes& io_v, Lanes& io_w, Lanes in_linear, const btVector3& in_angular, btScalar in_delta,
                               const btSolverBody& in_body, bool in_unitFactors) {
   const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
   const __m128 d = _mm_set1_ps(in_delta);
   __m128 lin = _mm_mul_ps(in_linear, d);
   __m128 ang;
   if (in_unitFactors) {
-    ang = _mm_mul_ps(Load(in_angular), d);
+    ang = _mm_mul_ps(ToLanes(in_angular), d);
   } else {
-    lin = _mm_mul_ps(lin, Load(in_body.m_linearFactor));
-    ang = _mm_mul_ps(Load(in_angular), _mm_mul_ps(d, Load(in_body.m_angularFactor)));
+    lin = _mm_mul_ps(lin, ToLanes(in_body.m_linearFactor));
+    ang = _mm_mul_ps(ToLanes(in_angular), _mm_mul_ps(d, ToLanes(in_body.m_angularFactor)));
   }
   io_v = _mm_add_ps(io_v, _mm_and_ps(xyz, lin));
   io_w = _mm_add_ps(io_w, _mm_and_ps(xyz, ang));
 }
 
-inline Vec Times(const btVector3& in_a, const btVector3& in_b) { return _mm_mul_ps(Load(in_a), Load(in_b)); }
+inline Lanes LaneProduct(const btVector3& in_a, const btVector3& in_b) { return _mm_mul_ps(ToLanes(in_a), ToLanes(in_b)); }
 #else
 TUMBLORA_ROW_INLINE void VelocityError(const RowJacobian& in_j, const PairVelocities& in_vel, btScalar& out_dv1,
                                        btScalar& out_dv2) {
@@ -134,13 +134,13 @@ TUMBLORA_ROW_INLINE void VelocityError(const RowJacobian& in_j, const PairVeloci
   out_dv2 = in_j.normal2.dot(in_vel.v2) + in_j.torqueAxis2.dot(in_vel.w2);
 }
 
-TUMBLORA_ROW_INLINE void Push(Vec& io_v, Vec& io_w, const Vec& in_linear, const btVector3& in_angular, btScalar in_delta,
+TUMBLORA_ROW_INLINE void Push(Lanes& io_v, Lanes& io_w, const Lanes& in_linear, const btVector3& in_angular, btScalar in_delta,
                               const btSolverBody& in_body, bool) {
   io_v += in_linear * in_delta * in_body.m_linearFactor;
   io_w += in_angular * (in_delta * in_body.m_angularFactor);
 }
 
-inline Vec Times(const btVector3& in_a, const btVector3& in_b) { return in_a * in_b; }
+inline Lanes LaneProduct(const btVector3& in_a, const btVector3& in_b) { return in_a * in_b; }
 #endif
 
 // Bullet's row update with the soft step, on a row of Bullet's pool.
@@ -151,10 +151,10 @@ TUMBLORA_ROW_INLINE btScalar SoftRowUpdate(btSolverBody& io_a, btSolverBody& io_
                 vel, dv1, dv2);
   const btScalar delta = SoftDelta(io_c, dv1, dv2);
   if (io_a.m_originalBody)
-    Push(vel.v1, vel.w1, Times(io_c.m_contactNormal1, io_a.internalGetInvMass()), io_c.m_angularComponentA, delta, io_a,
+    Push(vel.v1, vel.w1, LaneProduct(io_c.m_contactNormal1, io_a.internalGetInvMass()), io_c.m_angularComponentA, delta, io_a,
          false);
   if (io_b.m_originalBody)
-    Push(vel.v2, vel.w2, Times(io_c.m_contactNormal2, io_b.internalGetInvMass()), io_c.m_angularComponentB, delta, io_b,
+    Push(vel.v2, vel.w2, LaneProduct(io_c.m_contactNormal2, io_b.internalGetInvMass()), io_c.m_angularComponentB, delta, io_b,
          false);
   vel.StoreTo(io_a, io_b);
   return RowResidual(io_c.m_jacDiagABInv, delta);
@@ -165,7 +165,7 @@ btScalar SolveSoftRow(btSolverBody& io_a, btSolverBody& io_b, const btSolverCons
   return SoftRowUpdate(io_a, io_b, io_c);
 }
 
-bool IsOne(const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; }
+bool AllOnes(const btVector3& v) { return v.x() == 1 && v.y() == 1 && v.z() == 1; }
 
 }  // namespace
 
@@ -198,8 +198,8 @@ struct alignas(16) SoftRowSolver::JointRow {
     VelocityError({c.m_contactNormal1, c.m_relpos1CrossNormal, c.m_contactNormal2, c.m_relpos2CrossNormal}, io_vel, dv1,
                   dv2);
     const btScalar delta = SoftDelta(c, dv1, dv2);
-    if (moves1) Push(io_vel.v1, io_vel.w1, Load(linear1), c.m_angularComponentA, delta, *body1, unitFactors);
-    if (moves2) Push(io_vel.v2, io_vel.w2, Load(linear2), c.m_angularComponentB, delta, *body2, unitFactors);
+    if (moves1) Push(io_vel.v1, io_vel.w1, ToLanes(linear1), c.m_angularComponentA, delta, *body1, unitFactors);
+    if (moves2) Push(io_vel.v2, io_vel.w2, ToLanes(linear2), c.m_angularComponentB, delta, *body2, unitFactors);
     return RowResidual(c.m_jacDiagABInv, delta);
   }
 
@@ -284,7 +284,7 @@ btScalar SoftRowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bo
   unitBodies_.resize(static_cast<size_t>(n > 0 ? m_tmpSolverBodyPool.size() : 0));
   for (size_t b = 0; b < unitBodies_.size(); ++b) {
     const btSolverBody& body = m_tmpSolverBodyPool[static_cast<int>(b)];
-    unitBodies_[b] = IsOne(body.m_linearFactor) && IsOne(body.m_angularFactor);
+    unitBodies_[b] = AllOnes(body.m_linearFactor) && AllOnes(body.m_angularFactor);
   }
   rowIterations_.resize(static_cast<size_t>(n));
   fewestRowIterations_ = n > 0 ? m_tmpSolverNonContactConstraintPool[0].m_overrideNumSolverIterations : 0;
