@@ -212,17 +212,19 @@ struct alignas(16) SoftRowSolver::JointRow {
 };
 
 SoftRowSolver::SoftRowSolver(JointLoop loop) : loop_(loop) {}
+SoftRowSolver::~SoftRowSolver() = default;
+
+// Rows [begin, end) between the same two bodies.
+struct SoftRowSolver::Run {
+  int begin, end;
+  const btSolverBody* moving[2];  // the run's bodies Bullet moves (nullptr for one that it does not)
+};
 
 // Orders the runs into steps. A run may go alongside the first run still to do if it shares no body
 // that moves with that run or with any run before it: then every row reads the velocities it reads
 // in Bullet's order, and the result is the same to the bit. Bodies that do not move (the fixed
 // body) never change, so they are no reason to wait. Runs are split where their partner ends, so
 // that the rest of the longer one can find a partner of its own.
-struct SoftRowSolver::Run {
-  int begin, end;
-  const btSolverBody* moving[2];  // the run's bodies Bullet moves (nullptr for one that it does not)
-};
-
 void SoftRowSolver::PairRuns() {
   std::vector<Run>& runs = runs_;
   runs.clear();
@@ -265,7 +267,6 @@ void SoftRowSolver::PairRuns() {
     if (x.begin == x.end) ++first;
   }
 }
-SoftRowSolver::~SoftRowSolver() = default;
 
 // Bullet picks its row functions when a solve starts; ours replaces the generic one after that.
 // Bullet's own joint loop is left nothing to do: each row's iteration count is kept aside and set
@@ -300,9 +301,8 @@ btScalar SoftRowSolver::solveGroupCacheFriendlyIterations(btCollisionObject** bo
   }
   if (n > 0) runEnds_.push_back(n);
   PairRuns();
-  const btScalar residual = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
+  return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyIterations(
       bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
-  return residual;
 }
 
 btScalar SoftRowSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
