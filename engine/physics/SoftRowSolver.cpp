@@ -17,6 +17,7 @@ namespace engine {
 namespace {
 
 // What a row gives back to the solver as its residual. Bullet uses it only to stop iterating early
+// once every row's squared residual is at or below the solver's threshold; we leave that threshold
 // at 0, where all that counts is whether the change was zero. So the change itself is returned, not
 // the change over the row's effective mass (that took a division per row and iteration).
 inline btScalar RowResidual(btScalar jacDiagABInv, btScalar delta) { return jacDiagABInv != 0 ? delta : btScalar(0); }

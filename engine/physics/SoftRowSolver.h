@@ -10,6 +10,8 @@
 //   Bullet's order and with Bullet's per-row iteration counts, with a body's velocity change per
 //   unit impulse worked out once per solve. Rows between the same two bodies (a joint's rows) are
 //   solved with those bodies' velocities held in registers, not stored and loaded back.
+// - Two such runs that share no moving body are solved side by side, a row of each in turn, so the
+//   processor overlaps two chains of updates; each row still reads what it reads in Bullet's order.
 //
 // The result is the same to the bit as Bullet's update with the soft step: every float operation
 // left in the loop is the one Bullet does, in its order, and what is precomputed is computed as
