@@ -30,6 +30,7 @@
 namespace {
 // The bot plays in the runner's screen (1080 x 1920 pixels); the window's may be any size.
 constexpr float kBotScreenW = 1080.0f, kBotScreenH = 1920.0f;
+constexpr int kFramesBeforeWindow = 2;
 }  // namespace
 
 ClientApp::ClientApp() = default;
@@ -71,28 +72,18 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   }
   // The sprites are read (or drawn) while the window and its GL context open.
   renderer_->Ui().PrepareAtlas();
-  window_ = std::make_unique<engine::Window>();
-  engine::Window::Options wo;
-  wo.width = options.width;
-  wo.height = options.height;
-  wo.hidden = options.hidden;
-  wo.vsync = options.vsync;
-  wo.resizable = true;
-  if (!window_->Open(wo)) return fail(window_->Error());
-  if (!renderer_->Init()) return fail(renderer_->Error());
-  input_ = std::make_unique<engine::SdlInput>(window_->Handle());
 
+  // The game boots before the window opens: its first frames set up the publisher SDK, whose remote
+  // fetch (a network round trip) and the boot's minimum wait then run while the window and its GL
+  // context open, which takes a tenth of a second or more. Until then the screen size is the window's
+  // in points; the first frame with a window sets the real one.
   engine_ = std::make_unique<engine::Engine>();
   engine_->GetSystem<engine::UISystem>().SetScreenSize(
-      engine::Vector2(static_cast<float>(window_->DrawableWidth()), static_cast<float>(window_->DrawableHeight())));
+      engine::Vector2(static_cast<float>(options.width), static_cast<float>(options.height)));
 
   // Sound: the real device when there is one, else SDL's dummy driver so the game runs the same.
-  // It opens while the game boots; what plays before then starts once it is open.
-  engine::SdlMixerBackend::OpenOptions audioOptions;
-  if (options.silent) audioOptions.driver = "dummy";
-  audioOptions.dummyWhenNoDevice = true;
+  // What plays before it is open starts once it is.
   auto backend = std::make_unique<engine::SdlMixerBackend>();
-  backend->OpenInBackground(audioOptions);
   audio_ = backend.get();
   engine_->GetSystem<engine::AudioSystem>().SetBackend(std::move(backend));
 
@@ -103,11 +94,36 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   ao.remote = options.remote;
   // A stand-in ad runs a five-second countdown before it can be closed with its reward.
   ao.sdk.adSeconds = 5.0f;
-  // A phone banner is 50 dp, about 7 % of a portrait screen's height.
-  ao.sdk.bannerHeight = static_cast<int>(std::lround(0.07 * window_->DrawableHeight()));
   std::string why;
   if (!app_->Start(ao, &why)) return fail(why);
   SdkStandInScreens::Create(&app_->Sdk(), &app_->Notifications());
+  // Two frames with nothing to draw them on yet (they count as frames run): the first loads the boot
+  // scene, the second starts its objects, the SDK's set-up among them.
+  for (int i = 0; i < kFramesBeforeWindow; ++i) {
+    engine_->Step(FixedFrame);
+    ++frames_;
+  }
+  lastFrame_ = std::chrono::steady_clock::now();
+  haveLastFrame_ = true;
+
+  window_ = std::make_unique<engine::Window>();
+  engine::Window::Options wo;
+  wo.width = options.width;
+  wo.height = options.height;
+  wo.hidden = options.hidden;
+  wo.vsync = options.vsync;
+  wo.resizable = true;
+  if (!window_->Open(wo)) return fail(window_->Error());
+  if (!renderer_->Init()) return fail(renderer_->Error());
+  input_ = std::make_unique<engine::SdlInput>(window_->Handle());
+  // The device opens on a worker while the game goes on.
+  engine::SdlMixerBackend::OpenOptions audioOptions;
+  if (options.silent) audioOptions.driver = "dummy";
+  audioOptions.dummyWhenNoDevice = true;
+  audio_->OpenInBackground(audioOptions);
+  // A phone banner is 50 dp, about 7 % of a portrait screen's height; the first banner shows seconds
+  // into the level.
+  app_->Sdk().GetSettings().bannerHeight = static_cast<int>(std::lround(0.07 * window_->DrawableHeight()));
   // A connected game controller rumbles; without one the service logs, as the local one does.
   haptics_ = std::make_unique<engine::SdlHapticsService>();
   engine::HapticsService::SetInstance(haptics_.get());

@@ -61,7 +61,9 @@ class ClientApp {
   ClientApp(const ClientApp&) = delete;
   ClientApp& operator=(const ClientApp&) = delete;
 
-  // Opens the window, renderer, input and sound and boots the game. false with a one-line reason.
+  // Boots the game and opens the window, renderer, input and sound. The game's first two frames run
+  // before the window is up (they count in FramesRun, not in FrameSeconds), so the SDK's start-up
+  // overlaps the GL one. false with a one-line reason.
   bool Open(const Options& options, std::string* error);
   // One frame. With `capture` the rendered picture is read back (RGBA rows, top first) before the
   // swap. false once the game asked to quit (window closed, Engine::Quit).

@@ -120,6 +120,30 @@ class ClientSmokeTest : public ::testing::Test {
   std::unique_ptr<ClientApp> client;
 };
 
+// The game's first frames run while the window opens, so the SDK's remote fetch (a network round
+// trip) and the boot's minimum wait overlap the GL start-up instead of following it.
+TEST_F(ClientSmokeTest, TheBootStartsTheSdkBeforeTheWindowIsOpen) {
+  client = std::make_unique<ClientApp>();
+  ClientApp::Options o;
+  o.dataDir = dataDir;
+  o.hidden = true;
+  o.vsync = false;
+  o.fixedFrameTime = true;
+  o.silent = true;
+  std::string error;
+  ASSERT_TRUE(client->Open(o, &error)) << error;
+  EXPECT_EQ(client->GetApplication().Sdk().SetupCount(), 1) << "the SDK is set up only after Open";
+  EXPECT_EQ(client->GetEngine().ActiveScene().Name(), Application::BootSceneName);
+  EXPECT_TRUE(client->FrameSeconds().empty()) << "a frame was timed before there was a window to draw it";
+  // Sized from the window, which opened after the SDK was made.
+  EXPECT_EQ(client->GetApplication().Sdk().GetSettings().bannerHeight,
+            static_cast<int>(std::lround(0.07 * client->GetWindow().DrawableHeight())));
+  // The first frame with a window draws the boot screen at the window's size.
+  const Picture boot = Shot("boot.png");
+  EXPECT_EQ(boot.w, client->GetWindow().DrawableWidth());
+  EXPECT_EQ(boot.h, client->GetWindow().DrawableHeight());
+}
+
 TEST_F(ClientSmokeTest, GameSceneThenStackBanner) {
   client = std::make_unique<ClientApp>();
   ClientApp::Options o;
