@@ -128,10 +128,7 @@ int main(int argc, char** argv) {
   o.height = args.height;
   o.autoplay = args.autoplay;
   if (shot) {
-    o.hidden = true;
-    o.vsync = false;
-    o.fixedFrameTime = true;
-    o.silent = true;
+    o.Captured();
   } else {
     o.seed = std::random_device{}();
   }

@@ -49,6 +49,16 @@ class ClientApp {
     unsigned long long seed = 1;
     // Remote values set on top of the data folder's (as the runner's --remote).
     std::vector<std::pair<std::string, std::string>> remote;
+
+    // A run whose frames are read back rather than watched (screenshots, tests): a hidden window,
+    // no vsync, 1/60 s a frame and no sound device.
+    Options& Captured() {
+      hidden = true;
+      vsync = false;
+      fixedFrameTime = true;
+      silent = true;
+      return *this;
+    }
   };
 
   static constexpr float FixedFrame = 1.0f / 60.0f;

@@ -47,10 +47,7 @@ class CacheFolderAcrossStarts : public ::testing::Test {
     ClientApp::Options o;
     o.dataDir = dir + "/data";
     o.cacheDir = dir + "/cache";
-    o.hidden = true;
-    o.vsync = false;
-    o.fixedFrameTime = true;
-    o.silent = true;
+    o.Captured();
     std::string error;
     EXPECT_TRUE(client.Open(o, &error)) << error;
     int n = 0;

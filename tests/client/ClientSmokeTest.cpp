@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/sdl/ClientApp.h"
+#include "client/CapturedClient.h"
 #include "cheer/CameraController.h"
 #include "cheer/CheerRig.h"
 #include "cheer/Cheerleader.h"
@@ -123,15 +124,8 @@ class ClientSmokeTest : public ::testing::Test {
 // The game's first frames run while the window opens, so the SDK's remote fetch (a network round
 // trip) and the boot's minimum wait overlap the GL start-up instead of following it.
 TEST_F(ClientSmokeTest, TheBootStartsTheSdkBeforeTheWindowIsOpen) {
-  client = std::make_unique<ClientApp>();
-  ClientApp::Options o;
-  o.dataDir = dataDir;
-  o.hidden = true;
-  o.vsync = false;
-  o.fixedFrameTime = true;
-  o.silent = true;
-  std::string error;
-  ASSERT_TRUE(client->Open(o, &error)) << error;
+  client = OpenCapturedClient(dataDir);
+  ASSERT_NE(client, nullptr);
   EXPECT_EQ(client->GetApplication().Sdk().SetupCount(), 1) << "the SDK is set up only after Open";
   EXPECT_EQ(client->GetEngine().ActiveScene().Name(), Application::BootSceneName);
   EXPECT_TRUE(client->FrameSeconds().empty()) << "a frame was timed before there was a window to draw it";
@@ -145,15 +139,8 @@ TEST_F(ClientSmokeTest, TheBootStartsTheSdkBeforeTheWindowIsOpen) {
 }
 
 TEST_F(ClientSmokeTest, GameSceneThenStackBanner) {
-  client = std::make_unique<ClientApp>();
-  ClientApp::Options o;
-  o.dataDir = dataDir;
-  o.hidden = true;
-  o.vsync = false;
-  o.fixedFrameTime = true;
-  o.silent = true;
-  std::string error;
-  ASSERT_TRUE(client->Open(o, &error)) << error;
+  client = OpenCapturedClient(dataDir);
+  ASSERT_NE(client, nullptr);
 
   // Boot scene, remote wait, game scene, first cheerleader ready at the start line.
   ASSERT_TRUE(FramesUntil(

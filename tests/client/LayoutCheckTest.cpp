@@ -15,6 +15,7 @@
 
 #include "app/ScreenHook.h"
 #include "app/sdl/ClientApp.h"
+#include "client/CapturedClient.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteLibrary.h"
@@ -181,15 +182,8 @@ class LayoutCheck : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(LayoutCheck, NoTextsOrIconsRunIntoEachOther) {
-  client = std::make_unique<ClientApp>();
-  ClientApp::Options o;
-  o.dataDir = dataDir;
-  o.hidden = true;
-  o.vsync = false;
-  o.fixedFrameTime = true;
-  o.silent = true;
-  std::string error;
-  ASSERT_TRUE(client->Open(o, &error)) << error;
+  client = OpenCapturedClient(dataDir);
+  ASSERT_NE(client, nullptr);
   ScreenHook hook(GetParam());
   int n = 0;
   while (!hook.Step() && ++n < 6000) ASSERT_TRUE(client->Frame());
@@ -197,6 +191,7 @@ TEST_P(LayoutCheck, NoTextsOrIconsRunIntoEachOther) {
   // Long enough for every pop-in, the reward sequences and the offers to come up.
   for (int i = 0; i < 360; ++i) ASSERT_TRUE(client->Frame());
   engine::TextRasterizer raster;
+  std::string error;
   ASSERT_TRUE(raster.Init(error)) << error;
   const std::vector<Box> boxes = VisibleBoxes(raster);
   EXPECT_GT(boxes.size(), 3u) << "nothing to check: the screen is empty";

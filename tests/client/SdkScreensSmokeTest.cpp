@@ -12,6 +12,7 @@
 
 #include "app/SdkStandInScreens.h"
 #include "app/sdl/ClientApp.h"
+#include "client/CapturedClient.h"
 #include "engine/render/gl/PngFile.h"
 #include "game/GameController.h"
 #include "game/LevelRoot.h"
@@ -88,15 +89,8 @@ class SdkScreens : public ::testing::Test {
 
 TEST_F(SdkScreens, BannerThenAdvertisementThenToast) {
   Clock::SetFixed({2024, 5, 1, 20, 0, 0.0});
-  client = std::make_unique<ClientApp>();
-  ClientApp::Options o;
-  o.dataDir = dataDir;
-  o.hidden = true;
-  o.vsync = false;
-  o.fixedFrameTime = true;
-  o.silent = true;
-  std::string error;
-  ASSERT_TRUE(client->Open(o, &error)) << error;
+  client = OpenCapturedClient(dataDir);
+  ASSERT_NE(client, nullptr);
   SdkStandInScreens* screens = SdkStandInScreens::Current();
   ASSERT_NE(screens, nullptr);
   ASSERT_TRUE(FramesUntil(
@@ -129,7 +123,8 @@ TEST_F(SdkScreens, BannerThenAdvertisementThenToast) {
   n.title = "Tumblora";
   n.text = "Your daily coin is ready! Tap to receive.";
   n.fireTime = {2024, 5, 1, 20, 0, 30.0};
-  ASSERT_TRUE(client->GetApplication().Notifications().Send(n, &error));
+  std::string error;
+  ASSERT_TRUE(client->GetApplication().Notifications().Send(n, &error)) << error;
   Clock::SetFixed({2024, 5, 1, 20, 1, 0.0});
   ASSERT_TRUE(FramesUntil([&] { return screens->ToastShown(); }, 90));
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(client->Frame());
