@@ -5,11 +5,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -31,11 +34,50 @@ namespace {
 // The bot plays in the runner's screen (1080 x 1920 pixels); the window's may be any size.
 constexpr float kBotScreenW = 1080.0f, kBotScreenH = 1920.0f;
 constexpr int kFramesBeforeWindow = 2;
+
+// The mesh programs a launch drew, kept in the cache folder for the next launch's warm-up, with the
+// build they were numbered by. None when missing, unreadable or another build's.
+constexpr const char* kDrawnProgramsFile = "drawn-programs.txt";
+
+std::optional<uint64_t> ReadDrawnPrograms(const std::string& folder, const std::string& stamp) {
+  if (folder.empty() || stamp.empty()) return std::nullopt;
+  std::ifstream in(std::filesystem::path(folder) / kDrawnProgramsFile);
+  std::string keptStamp, mask;
+  if (!std::getline(in, keptStamp) || keptStamp != stamp || !std::getline(in, mask)) return std::nullopt;
+  uint64_t programs = 0;
+  const char* end = mask.data() + mask.size();
+  const auto [at, ec] = std::from_chars(mask.data(), end, programs, 16);
+  if (ec != std::errc() || at != end) return std::nullopt;
+  return programs;
+}
+
+// Written aside and renamed over the old one, so a reader never sees half of it.
+void KeepDrawnPrograms(const std::string& folder, const std::string& stamp, uint64_t programs) {
+  namespace fs = std::filesystem;
+  if (folder.empty() || stamp.empty()) return;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path file = fs::path(folder) / kDrawnProgramsFile;
+  fs::path aside = file;
+  aside += ".new";
+  {
+    std::ofstream out(aside, std::ios::trunc);
+    char hex[17];
+    const auto [end, err] = std::to_chars(hex, hex + sizeof hex, programs, 16);
+    out << stamp << '\n' << std::string_view(hex, static_cast<size_t>(end - hex)) << '\n';
+    if (err != std::errc() || !out.flush()) return;
+  }
+  fs::rename(aside, file, ec);
+}
 }  // namespace
 
 ClientApp::ClientApp() = default;
 
 ClientApp::~ClientApp() {
+  // What this launch drew is what the next one readies while it boots; one that never showed a level
+  // leaves the last record.
+  if (renderer_ && firstLevelFrameSeconds_ >= 0)
+    KeepDrawnPrograms(options_.cacheDir, BuildStamp(), renderer_->DrawnPrograms());
   stopWarming_ = true;
   if (soundWarmer_.joinable()) soundWarmer_.join();
   // The game first (its objects may still talk to the audio and input systems), then the GL
@@ -115,6 +157,8 @@ bool ClientApp::Open(const Options& options, std::string* error) {
   wo.resizable = true;
   if (!window_->Open(wo)) return fail(window_->Error());
   if (!renderer_->Init()) return fail(renderer_->Error());
+  renderer_->SetWarmUpPrograms(engine::Renderer::PlainPrograms |
+                               ReadDrawnPrograms(options.cacheDir, BuildStamp()).value_or(0));
   input_ = std::make_unique<engine::SdlInput>(window_->Handle());
   // The device opens on a worker while the game goes on.
   engine::SdlMixerBackend::OpenOptions audioOptions;

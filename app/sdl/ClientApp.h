@@ -33,7 +33,7 @@ class ClientApp {
     // The data folder (see DefaultDataDir); empty keeps everything in memory.
     std::string dataDir;
     // Where things made once and kept for the next start go (see DefaultCacheDir): the sprite
-    // atlases and the synthesized sounds.
+    // atlases, the synthesized sounds and which shader programs the last start drew.
     // Empty: nothing is kept. Anything in it may be deleted at any time; it is made again.
     std::string cacheDir;
     int width = 540;  // window points

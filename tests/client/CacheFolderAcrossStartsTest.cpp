@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,6 +74,28 @@ class CacheFolderAcrossStarts : public ::testing::Test {
       if (const engine::AudioClip* c = sounds->Clip(field); c && !c->IsSynthesized()) return false;
     return true;
   }
+  // Starts the client on the folder and runs it until it has drawn a level: the mesh programs it was
+  // to ready while booting, and those it drew.
+  struct Shaders {
+    uint64_t readied = 0, drawn = 0;
+  };
+  Shaders StartToALevel() {
+    ClientApp client;
+    ClientApp::Options o;
+    o.dataDir = dir + "/data";
+    o.cacheDir = dir + "/cache";
+    o.Captured();
+    std::string error;
+    EXPECT_TRUE(client.Open(o, &error)) << error;
+    Shaders s;
+    s.readied = client.GetRenderer().WarmUpPrograms();
+    int n = 0;
+    while (n < 600 && client.GetEngine().ActiveScene().Name() != Application::GameSceneName && client.Frame()) ++n;
+    while (n < 600 && client.GetRenderer().LastStats().meshesDrawn == 0 && client.Frame()) ++n;
+    EXPECT_GT(client.GetRenderer().LastStats().meshesDrawn, 0) << "no level drawn";
+    s.drawn = client.GetRenderer().DrawnPrograms();
+    return s;
+  }
   std::string dir;
 };
 
@@ -102,6 +125,27 @@ TEST_F(CacheFolderAcrossStarts, ALaterStartReadsTheIconsAndSoundsBackFromTheCach
   EXPECT_EQ(Start(frames), engine::SpriteAtlas::Origin::FromCache)
       << "the icons' inputs changed between two starts of the same build and content";
   EXPECT_EQ(SoundFiles(cache), sounds) << "read back, not made and written again";
+}
+
+// Readying a program costs memory in a software GL, so a start readies the plain programs and those
+// the last start drew, and nothing else.
+TEST_F(CacheFolderAcrossStarts, ALaterStartReadiesTheShadersTheLastOneDrew) {
+  constexpr uint64_t plain = engine::Renderer::PlainPrograms;
+  const Shaders first = StartToALevel();
+  EXPECT_EQ(first.readied, plain) << "nothing kept yet";
+  EXPECT_NE(first.drawn & ~plain, 0u) << "a level draws more than the plain programs: the test shows nothing";
+  const Shaders second = StartToALevel();
+  EXPECT_EQ(second.readied, plain | first.drawn);
+
+  // A record it cannot use is as none.
+  const fs::path record = fs::path(dir) / "cache" / "drawn-programs.txt";
+  ASSERT_TRUE(fs::exists(record));
+  const std::string stamp = ClientApp::BuildStamp();
+  for (const std::string& text : {std::string("another build\n1b\n"), stamp + "\nnot a mask\n", stamp + "\n", std::string()}) {
+    SCOPED_TRACE(text);
+    std::ofstream(record, std::ios::trunc) << text;
+    EXPECT_EQ(StartToALevel().readied, plain);
+  }
 }
 
 }  // namespace

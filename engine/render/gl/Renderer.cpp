@@ -242,6 +242,8 @@ void Renderer::Render(int w, int h) {
 }
 
 bool Renderer::WarmUp(double budgetSeconds) {
+  static_assert(PlainPrograms == ((uint64_t{1} << ProgramIndex(0, false, false)) |
+                                  (uint64_t{1} << ProgramIndex(0, false, true))));
   const int total = ProgramCount + 2 + UiRenderer::WarmUpCount;
   if (!ready_) return false;
   if (warmNext_ >= total) return true;
@@ -265,7 +267,9 @@ bool Renderer::WarmUp(double budgetSeconds) {
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
   do {
-    WarmShader(warmNext_++);
+    const int index = warmNext_++;
+    if (index < ProgramCount && !(warmPrograms_ >> index & 1)) continue;
+    WarmShader(index);
   } while (warmNext_ < total &&
            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < budgetSeconds);
   glDisable(GL_SCISSOR_TEST);
@@ -391,6 +395,7 @@ void Renderer::DrawMeshes(const Matrix4x4& viewProj) {
     int pattern = std::clamp(static_cast<int>(mr->material.pattern), 0, PatternCount - 1);
     bool flat = k == MeshKind::Box || k == MeshKind::Plane || k == MeshKind::Quad || k == MeshKind::Ribbon;
     DrawItem it{mr, mesh, model, depth, r, ProgramIndex(pattern, mr->material.Transparent(), flat)};
+    drawnPrograms_ |= uint64_t{1} << it.program;
     (mr->material.Transparent() ? transparent_ : opaque_).push_back(it);
   }
   // Front to back by program: a software rasteriser saves most by skipping hidden pixels early.

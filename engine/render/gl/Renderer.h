@@ -63,6 +63,16 @@ class Renderer {
   // its first draw, some 20 ms of a level's first frame). Draws into the current framebuffer, so
   // call it before Render, which clears it. True once every shader is ready.
   bool WarmUp(double budgetSeconds);
+  // The mesh programs WarmUp readies, bit i for program i (all of them until told otherwise; the
+  // billboard and UI programs are always readied). A software GL keeps the code it generated for
+  // each program readied, half a megabyte or so, and a level draws with only a few of the 28: the
+  // client asks for those its last launch drew (DrawnPrograms), or the plain ones.
+  void SetWarmUpPrograms(uint64_t programs) { warmPrograms_ = programs; }
+  uint64_t WarmUpPrograms() const { return warmPrograms_; }
+  // The mesh programs drawn with since Init, as SetWarmUpPrograms takes them.
+  uint64_t DrawnPrograms() const { return drawnPrograms_; }
+  // Pattern-less and opaque, round and flat-faced: what every level draws.
+  static constexpr uint64_t PlainPrograms = 0b11;
   // Back buffer -> PNG (call after Render, before the swap).
   bool Screenshot(const std::string& path);
   // Back buffer as RGBA rows, top row first.
@@ -94,6 +104,7 @@ class Renderer {
   static constexpr int PatternCount = 7;
   // Programs: pattern x (opaque, transparent) x (round, flat-faced).
   static constexpr int ProgramCount = PatternCount * 4;
+  static_assert(ProgramCount <= 64, "program sets are 64-bit masks");
   struct BillboardVertex {
     float x, y, z, u, v, r, g, b, a;
   };
@@ -102,7 +113,7 @@ class Renderer {
   void Visit(GameObject& go);
   void DrawMeshes(const Matrix4x4& viewProj);
   void DrawItem_(const DrawItem& it, GLenum& frontFace);
-  static int ProgramIndex(int pattern, bool transparent, bool flat) {
+  static constexpr int ProgramIndex(int pattern, bool transparent, bool flat) {
     return (pattern * 2 + (transparent ? 1 : 0)) * 2 + (flat ? 1 : 0);
   }
   MeshProgram* ProgramFor(int index);
@@ -124,6 +135,8 @@ class Renderer {
   MeshProgram* current_ = nullptr;
   ShaderProgram billboardPrograms_[2];  // particles, shadows
   int warmNext_ = 0;                     // WarmUp's next shader
+  uint64_t warmPrograms_ = ~uint64_t{0};
+  uint64_t drawnPrograms_ = 0;
   GLuint warmVao_ = 0, warmVbo_ = 0;     // a triangle over the whole viewport, both windings
   std::unique_ptr<UiRenderer> ui_;
 
