@@ -7,6 +7,9 @@
 // median and 99th percentile and the peak resident memory at exit.
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <optional>
 #include <random>
 #include <string>
@@ -18,6 +21,12 @@
 #include "engine/core/Log.h"
 
 namespace {
+
+// Blocks from this size on are mapped on their own (glibc's starting value, kept fixed).
+constexpr int kMmapThresholdBytes = 128 * 1024;
+// Free space at the heap's top is given back only beyond this: a frame's own come and go (a few
+// hundred kilobytes) would otherwise shrink and grow the heap every frame.
+constexpr int kTrimThresholdBytes = 4 * 1024 * 1024;
 
 const char* kUsage =
     "usage: tumblora [--data DIR] [--screenshot FILE] [--frames N] [--autoplay gold|silver|bronze|crash|idle] "
@@ -97,6 +106,13 @@ std::optional<std::string> Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Big blocks (atlases and sounds in the making, loaded files) go straight back to the system when
+  // freed. glibc would otherwise raise this bound to the largest block freed so far and keep the
+  // later ones in its heap, which holds on to megabytes after the boot.
+  mallopt(M_MMAP_THRESHOLD, kMmapThresholdBytes);
+  mallopt(M_TRIM_THRESHOLD, kTrimThresholdBytes);
+#endif
   if (BuildInfo::PrintVersionIfAsked(argc, argv, "tumblora")) return 0;
   Args args;
   if (auto error = Parse(argc, argv, args)) {
