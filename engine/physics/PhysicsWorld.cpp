@@ -118,6 +118,9 @@ Collider* Resolve(const btCollisionObject* o, int index) {
 
 using PairKey = std::pair<unsigned long long, unsigned long long>;
 
+constexpr int kManifoldPoolSize = 1024;
+constexpr int kAlgorithmPoolSize = 1024;
+
 struct ContactRaw {
   btVector3 point;
   btVector3 normalOnA;  // from b towards a
@@ -143,8 +146,18 @@ struct PairInfo {
 
 }  // namespace
 
+// Bullet's pools of contact manifolds and collision algorithms, filled in (and so resident) from the
+// start. Its default of 4,096 each costs 3.6 MB; a level's touching pairs number in the hundreds, and
+// past a pool's end Bullet allocates one at a time, which changes nothing but speed.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+  return info;
+}
+
 struct WorldImpl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   NarrowPhaseDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   SoftRowSolver solver;
