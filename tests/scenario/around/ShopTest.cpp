@@ -207,7 +207,9 @@ TEST_F(Shop, LeavingKeepsOnlyOwnedItemsOnEveryCheerleader) {
   EXPECT_EQ(after.hat, owned);
   EXPECT_EQ(Cheer()->contentPack.skin, before.skin);
   for (auto& s : Root()->stackedCheerleaders)
-    if (Cheerleader* c = s.Get()) EXPECT_EQ(c->contentPack.hat, owned);
+    if (Cheerleader* c = s.Get()) {
+      EXPECT_EQ(c->contentPack.hat, owned);
+    }
 }
 
 TEST_F(Shop, DraggingAcrossTheSceneTurnsHer) {

@@ -306,7 +306,9 @@ TEST_F(SoundResourcesTest, LoadingMakesNoSamplesUntilAClipIsNeeded) {
   ASSERT_NE(s, nullptr);
   ASSERT_NE(s->coinEat, nullptr);
   for (const std::string& f : SoundResources::FieldNames())
-    if (const engine::AudioClip* c = s->Clip(f)) EXPECT_FALSE(c->IsSynthesized()) << f;
+    if (const engine::AudioClip* c = s->Clip(f)) {
+      EXPECT_FALSE(c->IsSynthesized()) << f;
+    }
   EXPECT_EQ(s->coinEat->Name(), "coinEat");
   EXPECT_GT(s->coinEat->SampleCount(), 0u);
   EXPECT_TRUE(s->coinEat->IsSynthesized());

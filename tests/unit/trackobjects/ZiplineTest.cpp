@@ -99,10 +99,11 @@ TEST_F(ZiplineTest, TheRideCarriesHerStepByStepAndLetsHerGoAtTheFarEnd) {
     ++frames;
     EXPECT_GE(z->bar->Position().z, lastBarZ) << "the handle only goes forward";
     lastBarZ = z->bar->Position().z;
-    if (z->travelRoutine.IsRunning() && frames > 12)
+    if (z->travelRoutine.IsRunning() && frames > 12) {
       EXPECT_NEAR((cheer->rig->HipBody()->Position() - z->barCenter->Position()).Magnitude(), SwingBar::TargetDistance(),
                   1e-3f)
           << "she hangs at an arm's and body's length";
+    }
   }
   const auto steps = static_cast<int>(eng->FixedStepCount() - firstStep);
   // The ride takes its planned time plus one step (frames of 1/60 s end up to a step later).
