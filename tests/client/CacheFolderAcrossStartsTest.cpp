@@ -39,18 +39,22 @@ class CacheFolderAcrossStarts : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  // Starts the client on the folder, runs to the game scene and until the icon atlas is in use.
-  // Returns how it was come by; `frames` gets the frames it took after the game scene.
-  engine::SpriteAtlas::Origin Start(int& frames) {
-    // As in a new process: the sound table and its clips are made anew.
-    SoundResources::Reset();
-    ClientApp client;
+  // A captured run with the folder's data and cache.
+  void OpenOnTheFolder(ClientApp& client) {
     ClientApp::Options o;
     o.dataDir = dir + "/data";
     o.cacheDir = dir + "/cache";
     o.Captured();
     std::string error;
     EXPECT_TRUE(client.Open(o, &error)) << error;
+  }
+  // Starts the client on the folder, runs to the game scene and until the icon atlas is in use.
+  // Returns how it was come by; `frames` gets the frames it took after the game scene.
+  engine::SpriteAtlas::Origin Start(int& frames) {
+    // As in a new process: the sound table and its clips are made anew.
+    SoundResources::Reset();
+    ClientApp client;
+    OpenOnTheFolder(client);
     int n = 0;
     while (n < 600 && client.GetEngine().ActiveScene().Name() != Application::GameSceneName && client.Frame()) ++n;
     EXPECT_EQ(client.GetEngine().ActiveScene().Name(), Application::GameSceneName);
@@ -81,12 +85,7 @@ class CacheFolderAcrossStarts : public ::testing::Test {
   };
   Shaders StartToALevel() {
     ClientApp client;
-    ClientApp::Options o;
-    o.dataDir = dir + "/data";
-    o.cacheDir = dir + "/cache";
-    o.Captured();
-    std::string error;
-    EXPECT_TRUE(client.Open(o, &error)) << error;
+    OpenOnTheFolder(client);
     Shaders s;
     s.readied = client.GetRenderer().WarmUpPrograms();
     int n = 0;
