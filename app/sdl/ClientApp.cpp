@@ -33,6 +33,7 @@
 namespace {
 // The bot plays in the runner's screen (1080 x 1920 pixels); the window's may be any size.
 constexpr float kBotScreenW = 1080.0f, kBotScreenH = 1920.0f;
+// The boot scene's load and its objects' start (see Open).
 constexpr int kFramesBeforeWindow = 2;
 
 // The mesh programs a launch drew, kept in the cache folder for the next launch's warm-up, with the

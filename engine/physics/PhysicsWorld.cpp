@@ -144,8 +144,6 @@ struct PairInfo {
   bool trigger = false;
 };
 
-}  // namespace
-
 // Bullet's pools of contact manifolds and collision algorithms, filled in (and so resident) from the
 // start. Its default of 4,096 each costs 3.6 MB; a level's touching pairs number in the hundreds, and
 // past a pool's end Bullet allocates one at a time, which changes nothing but speed.
@@ -155,6 +153,8 @@ btDefaultCollisionConstructionInfo PoolSizes() {
   info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
   return info;
 }
+
+}  // namespace
 
 struct WorldImpl {
   btDefaultCollisionConfiguration config{PoolSizes()};
