@@ -1,6 +1,7 @@
 // Renders a small scene through the real window, GL context and renderer (offscreen EGL on Mesa),
 // saves the picture as a PNG and checks what ended up in it: the sky, a figure, left and right kept
-// the right way round, the dim, fog, a rounded UI panel with text and a coin icon.
+// the right way round, the dim, fog, a rounded UI panel with text and a coin icon, and what opaque UI
+// hides.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
@@ -441,6 +442,67 @@ TEST_F(RenderSmokeTest, UiMasksFadesAndFills) {
   EXPECT_LE(Distance(px(0.75f, 0.4f), Color(0, 0, 1)), 3);
   EXPECT_LE(Distance(p.At(405 - 48, H - 1 - static_cast<int>(0.4f * H) - 48), Color::Black()), 3)
       << "corner of the disc's square";
+}
+
+// Opaque panels are written to the depth buffer before the 3D view, so the pixels they hide are
+// never shaded: what they hide must be all that changes, and what is drawn after them must show.
+TEST_F(RenderSmokeTest, OpaqueUiHidesWhatIsUnderItAndNothingElse) {
+  Engine engine;
+  BuildScene();
+  Transform* root = &Canvas::Create("Cover")->GetGameObject().GetTransform();
+  auto image = [](RectTransform* rt, const char* sprite, Color c) {
+    Image* i = rt->GetGameObject().AddComponent<Image>();
+    i->sprite = sprite;
+    i->color = c;
+    return i;
+  };
+  // Under the cover (drawn before it), the cover, and a badge over it (drawn after it).
+  const Color under{1, 0, 0, 1}, cover{0.2f, 0.1f, 0.5f, 1}, badge{1, 1, 0, 1};
+  Image* below = image(UiRect("Under", root, {0.5f, 0.1f}, {0, 0}, {600, 100}), "", under);
+  RectTransform* coverRect = UiRect("Cover", root, {0.5f, 0}, {0, 400}, {2000, 800});
+  Image* coverImage = image(coverRect, "", cover);
+  image(UiRect("Badge", &coverRect->GetGameObject().GetTransform(), {0.5f, 0.5f}, {0, 0}, {200, 200}), "", badge);
+  below->GetGameObject().SetActive(false);
+  coverImage->GetGameObject().SetActive(false);
+  Picture open = Frames(3);
+
+  below->GetGameObject().SetActive(true);
+  coverImage->GetGameObject().SetActive(true);
+  Picture covered = Frames(1);
+  // The cover spans the lower 400 px: the scene above it is the same to the pixel (right half,
+  // away from the sparkles).
+  for (int y : {10, 200, 400, H - 400 - 3})
+    for (int x : {300, 400, 530}) EXPECT_LE(Distance(covered.At(x, y), open.At(x, y)), 0) << x << "," << y;
+  EXPECT_LE(Distance(covered.At(60, H - 20), cover), 3) << "the cover";
+  const int underY = H - 1 - static_cast<int>(0.1f * H);
+  EXPECT_LE(Distance(covered.At(150, underY), cover), 3) << "the item under it stays hidden";
+  EXPECT_LE(Distance(covered.At(270, H - 200), badge), 3) << "the item over it shows";
+  EXPECT_GT(renderer->LastStats().meshesDrawn, 15);
+
+  // See-through, it hides nothing.
+  coverImage->color = Color(cover.r, cover.g, cover.b, 0.5f);
+  Picture halfway = Frames(1);
+  EXPECT_LE(Distance(halfway.At(150, underY), Color::Lerp(under, cover, 0.5f)), 6) << "the red item shows through";
+
+  // Over the whole screen nothing behind it is drawn, and all of it is the cover.
+  coverImage->color = cover;
+  coverRect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  coverRect->SetAnchoredPosition({0, 0});
+  coverRect->SetSize({2 * W, 2 * H});  // the reference is twice the window
+  Picture all = Frames(1);
+  EXPECT_EQ(renderer->LastStats().meshesDrawn, 0);
+  for (int y : {0, H / 3, H - 1})
+    for (int x : {0, W - 1}) EXPECT_LE(Distance(all.At(x, y), cover), 3) << x << "," << y;
+  EXPECT_LE(Distance(all.At(150, underY), cover), 3);
+  EXPECT_LE(Distance(all.At(W / 2, H / 2), badge), 3);
+
+  // With rounded corners the arcs let the scene through again: the corner is the sky.
+  coverImage->sprite = "panel_rounded";
+  coverImage->cornerRadius = 200;
+  Picture rounded = Frames(1);
+  EXPECT_GT(renderer->LastStats().meshesDrawn, 15);
+  EXPECT_LE(Distance(rounded.At(1, 1), open.At(1, 1)), 0);
+  EXPECT_LE(Distance(rounded.At(W / 2, H / 3), cover), 3);
 }
 
 TEST_F(RenderSmokeTest, SwapLeavesNoFrameUndrawn) {

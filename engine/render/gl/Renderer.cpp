@@ -219,7 +219,10 @@ void Renderer::Render(int w, int h) {
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  if (cam) {
+  // The UI's opaque insides go into the depth buffer first, so the 3D view behind them is never shaded.
+  const bool uiCoversAll = ui_->DrawOccluders(w, h, frame_);
+  if (cam && !uiCoversAll) {
+    glDepthRangef(UiRenderer::DepthShare, 1.0f);
     Gather();
     Matrix4x4 viewProj = cam->ViewProjectionMatrix();
     camPos_ = cam->GetTransform().Position();
@@ -234,11 +237,13 @@ void Renderer::Render(int w, int h) {
     DrawMeshes(viewProj);
     DrawShadows(viewProj);
     DrawParticles(*cam, viewProj);
+    glDepthRangef(0.0f, 1.0f);
   }
-  stats_.uiDraws = ui_->Draw(w, h, frame_);
+  stats_.uiDraws = ui_->Draw();
   stats_.drawCalls += stats_.uiDraws;
 
-  if (frame_ % 60 == 0) meshes_.Purge(frame_, MeshIdleFrames);
+  // Meshes hidden behind a full-screen panel are still wanted when it goes.
+  if (frame_ % 60 == 0 && !uiCoversAll) meshes_.Purge(frame_, MeshIdleFrames);
 }
 
 bool Renderer::WarmUp(double budgetSeconds) {

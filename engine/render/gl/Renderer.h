@@ -17,6 +17,9 @@
 // - Round shapes covering few pixels are drawn with fewer segments (vertices are shaded on one
 //   thread); meshes are culled against the view by their bounding sphere.
 // - Fog is linear in depth along the view axis (exact over large ground triangles).
+// - The UI's opaque panels are written to the depth buffer before the 3D view, which is drawn behind
+//   them (UiRenderer::DepthShare), so the pixels they hide are never shaded; under a full-screen
+//   one (an ad) the 3D view is not drawn at all.
 #include <GLES3/gl3.h>
 
 #include <cstdint>

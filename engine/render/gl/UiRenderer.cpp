@@ -26,7 +26,7 @@ layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aLocal;   // position from the rect's centre (px), rect half size (px)
-layout(location = 4) in vec4 aParams;  // corner radius (px), unused, fill kind, fill amount
+layout(location = 4) in vec4 aParams;  // corner radius (px), depth (0..1), fill kind, fill amount
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
@@ -37,11 +37,12 @@ void main() {
   vColor = vec4(aColor.rgb * aColor.a, aColor.a);  // premultiplied
   vLocal = aLocal;
   vParams = aParams;
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, aParams.y * 2.0 - 1.0, 1.0);
 }
 )";
 
-// MODE 0 rounded rect, 1 texture (premultiplied), 2 ellipse; FILL cuts away the unfilled part.
+// MODE 0 rounded rect, 1 texture (premultiplied), 2 ellipse, 3 depth only (its colour is masked);
+// FILL cuts away the unfilled part.
 // One program per variant: a software rasteriser pays for every branch.
 constexpr const char* UiFragment = R"(
 precision highp float;
@@ -66,7 +67,9 @@ void main() {
   }
   if (t > vParams.w) discard;
 #endif
-#if MODE == 1
+#if MODE == 3
+  fragColor = vec4(0.0);
+#elif MODE == 1
   fragColor = texture(uTex, vUv) * vColor;
 #else
   vec2 p = vLocal.xy;
@@ -267,40 +270,136 @@ const UiRenderer::SpriteSlot* UiRenderer::FindSprite(const std::string& name, GL
   return &i->second;
 }
 
-int UiRenderer::Draw(int w, int h, unsigned long long frame) {
+bool UiRenderer::DrawOccluders(int w, int h, unsigned long long frame) {
   draws_ = 0;
   frame_ = frame;
   width_ = w;
   height_ = h;
-  if (!ready_ || !Engine::HasCurrent()) return 0;
+  items_.clear();
+  if (!ready_ || !Engine::HasCurrent()) return false;
   UISystem* ui = Engine::Current().FindSystem<UISystem>();
-  if (!ui) return 0;
+  if (!ui) return false;
   PrepareIcons();
   Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
   if (!(ui->ScreenSize() == screen)) ui->SetScreenSize(screen);
-  items_.clear();
   ui->CollectDrawList(items_);
-  if (!items_.empty()) {
-    BeginBatches(screen);
-    glDisable(GL_SCISSOR_TEST);
-    for (const UIDrawItem& it : items_) {
-      if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
-      if (it.image) {
-        DrawImage(it);
-      } else if (it.text) {
-        DrawText(it);
-      }
+  bool covered = false;
+  bool begun = false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    Rect inside[2];
+    const int n = OpaqueInside(items_[i], inside);
+    if (n == 0) continue;
+    if (!begun) {
+      begun = true;
+      BeginBatches(screen);
+      glDisable(GL_SCISSOR_TEST);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthMask(GL_TRUE);
+      glDepthFunc(GL_LESS);
+      SetBatch(DepthOnlyMode, false, atlas_, false, Rect());
     }
+    quadDepth_ = ItemDepth(i);
+    for (int k = 0; k < n; ++k) {
+      const Rect& r = inside[k];
+      covered = covered || (r.x <= 0 && r.y <= 0 && r.XMax() >= screen.x && r.YMax() >= screen.y);
+      const Vector2 q[4] = {{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
+      Quad(q, nullptr, Color(0, 0, 0, 1), 0, 0, 1);
+    }
+  }
+  if (begun) {
     Flush();
-    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
     EndBatches();
   }
-  if (frame % 30 == 0) PurgeTexts();
+  return covered;
+}
+
+int UiRenderer::Draw() {
+  if (items_.empty()) return draws_;
+  BeginBatches(Vector2(static_cast<float>(width_), static_cast<float>(height_)));
+  glDisable(GL_SCISSOR_TEST);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const UIDrawItem& it = items_[i];
+    if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
+    quadDepth_ = ItemDepth(i);
+    if (it.image) {
+      DrawImage(it);
+    } else if (it.text) {
+      DrawText(it);
+    }
+  }
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+  EndBatches();
+  if (frame_ % 30 == 0) PurgeTexts();
   return draws_;
 }
 
+float UiRenderer::ItemDepth(size_t index) const {
+  return DepthShare * (1.0f - static_cast<float>(index + 1) / static_cast<float>(items_.size() + 1));
+}
+
+UiRenderer::ImageShape UiRenderer::ShapeOf(const std::string& sprite) const {
+  if (sprite == "circle") return ImageShape::Disc;
+  if (sprite.empty() || sprite == "panel_rounded") return ImageShape::Rect;
+  if (sprites_.count(sprite) || icons_.count(sprite)) return ImageShape::Sprite;
+  // An icon whose atlas is in the making is waited for when it is drawn.
+  return iconWork_.valid() && SpriteLibrary::IsRegistered(sprite) ? ImageShape::Sprite : ImageShape::Rect;
+}
+
+namespace {
+// Below this the blend lets through less than a 512th of what is behind: nothing a screen shows.
+constexpr float OpaqueAlpha = 1.0f - 1.0f / 512.0f;
+}  // namespace
+
+int UiRenderer::OpaqueInside(const UIDrawItem& it, Rect out[2]) const {
+  if (!it.image || it.color.a < OpaqueAlpha) return 0;
+  const Image& img = *it.image;
+  if (img.fillMethod != Image::FillMethod::None && img.fillAmount < 1.0f) return 0;
+  if (ShapeOf(img.sprite) != ImageShape::Rect) return 0;
+  // Axis-aligned only: corners bottom left, top left, top right, bottom right.
+  const Vector2* c = it.corners;
+  constexpr float eps = 1e-3f;
+  if (std::fabs(c[0].x - c[1].x) > eps || std::fabs(c[2].x - c[3].x) > eps || std::fabs(c[0].y - c[3].y) > eps ||
+      std::fabs(c[1].y - c[2].y) > eps || c[3].x <= c[0].x || c[1].y <= c[0].y)
+    return 0;
+  float x0 = c[0].x, y0 = c[0].y, x1 = c[3].x, y1 = c[1].y;
+  if (it.clipped) {
+    x0 = std::max(x0, it.clipRect.x);
+    y0 = std::max(y0, it.clipRect.y);
+    x1 = std::min(x1, it.clipRect.XMax());
+    y1 = std::min(y1, it.clipRect.YMax());
+  }
+  // The shader smooths the outline over a pixel; an edge off screen needs no margin.
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  if (x0 > 0) x0 += 1;
+  if (y0 > 0) y0 += 1;
+  if (x1 < w) x1 -= 1;
+  if (y1 < h) y1 -= 1;
+  float r = 0;
+  if (img.sprite == "panel_rounded") {
+    const float scale = std::min(it.pixelScale.x, it.pixelScale.y);
+    r = std::min(std::max(0.0f, img.cornerRadius * scale), 0.5f * std::min(c[3].x - c[0].x, c[1].y - c[0].y));
+  }
+  int n = 0;
+  auto add = [&](float ax, float ay, float bx, float by) {
+    if (bx - ax >= 1 && by - ay >= 1) out[n++] = Rect(ax, ay, bx - ax, by - ay);
+  };
+  if (r <= 0) {
+    add(x0, y0, x1, y1);
+  } else {
+    // Inside the arcs: the full height between them and the full width between them.
+    add(std::max(x0, c[0].x + r), y0, std::min(x1, c[3].x - r), y1);
+    add(x0, std::max(y0, c[0].y + r), x1, std::min(y1, c[1].y - r));
+  }
+  return n;
+}
+
 void UiRenderer::BeginBatches(const Vector2& screen) {
-  glDisable(GL_DEPTH_TEST);
+  // Tested against the opaque insides, never written.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
@@ -317,7 +416,6 @@ void UiRenderer::BeginBatches(const Vector2& screen) {
 void UiRenderer::EndBatches() {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  glEnable(GL_DEPTH_TEST);
 }
 
 void UiRenderer::WarmShader(int index) {
@@ -325,13 +423,22 @@ void UiRenderer::WarmShader(int index) {
   BeginBatches(Vector2(1, 1));
   const int mode = index / 2;
   const bool fill = index % 2 == 1;
+  if (mode == DepthOnlyMode) {
+    // DrawOccluders' state.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+  }
   SetBatch(mode, fill, atlas_, false, Rect());
   const Vector2 q[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  quadDepth_ = DepthShare;
   Quad(q, nullptr, Color(1, 1, 1, 1), 0, fill ? 1 : 0, 1);
   Flush();
   // Draw sets them all again; only the frame's uniforms must not be taken as set.
   batchProgram_ = nullptr;
   if (Program* p = ProgramFor(mode, fill)) p->frameSet = 0;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   EndBatches();
 }
 
@@ -402,8 +509,8 @@ void UiRenderer::Quad(const Vector2 c[4], const SpriteSlot* uv, const Color& col
   // Texture rows run top down: the top edge takes v0.
   const float us[4] = {u0, u0, u1, u1}, vs[4] = {v1, v0, v0, v1};
   for (int i = 0; i < 4; ++i)
-    verts_.push_back({c[i].x, c[i].y, us[i], vs[i], col.r, col.g, col.b, col.a, lx[i], ly[i], hw, hh, radius, 0.0f,
-                      static_cast<float>(fill), amount});
+    verts_.push_back({c[i].x, c[i].y, us[i], vs[i], col.r, col.g, col.b, col.a, lx[i], ly[i], hw, hh, radius,
+                      quadDepth_, static_cast<float>(fill), amount});
 }
 
 void UiRenderer::DrawImage(const UIDrawItem& it) {
@@ -422,15 +529,15 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
 
   const std::string& name = img.sprite;
   const bool cut = fill != 0;
-  if (name == "circle") {
+  const ImageShape shape = ShapeOf(name);
+  if (shape == ImageShape::Disc) {
     SetBatch(2, cut, atlas_, it.clipped, it.clipRect);
     Quad(it.corners, nullptr, it.color, 0, fill, amount);
     return;
   }
   GLuint texture = atlas_;
-  const SpriteSlot* slot = FindSprite(name, texture);
-  if (!slot || name == "panel_rounded") {
-    // Plain and rounded rectangles; names the library does not draw are plain rectangles too.
+  const SpriteSlot* slot = shape == ImageShape::Sprite ? FindSprite(name, texture) : nullptr;
+  if (!slot) {
     float scale = std::min(it.pixelScale.x, it.pixelScale.y);
     SetBatch(0, cut, atlas_, it.clipped, it.clipRect);
     Quad(it.corners, nullptr, it.color, name == "panel_rounded" ? std::max(0.0f, img.cornerRadius * scale) : 0.0f, fill,

@@ -50,12 +50,22 @@ class UiRenderer {
   void FinishIcons();
 
   bool Init(std::string& error);
-  // Draws every canvas of the current engine's UI system into a w x h framebuffer; returns the
-  // number of draw calls.
-  int Draw(int w, int h, unsigned long long frame);
+
+  // The UI keeps the near end of the depth buffer for itself; the 3D view is drawn behind it
+  // (glDepthRangef(DepthShare, 1)). Each item has a depth of its own, later ones nearer, and the
+  // insides of the opaque ones are written first: a software rasteriser then skips, before shading
+  // it, every pixel they hide, of the 3D view and of the items under them alike (a win panel hides
+  // half the screen). A 16th of a 24-bit buffer leaves the UI a million steps.
+  static constexpr float DepthShare = 1.0f / 16.0f;
+  // Gathers every canvas of the current engine's UI system for a w x h framebuffer, whose depth
+  // must be cleared, and writes the depth of the opaque insides. True when they hide all of it:
+  // nothing behind the UI need be drawn this frame.
+  bool DrawOccluders(int w, int h, unsigned long long frame);
+  // Draws what DrawOccluders gathered, over the 3D view; returns the number of draw calls.
+  int Draw();
   // The UI's shaders for Renderer::WarmUp: number `index` below WarmUpCount is compiled and run once
-  // with Draw's state on whatever the viewport and scissor leave.
-  static constexpr int WarmUpCount = 6;
+  // with its pass's state on whatever the viewport and scissor leave.
+  static constexpr int WarmUpCount = 7;
   void WarmShader(int index);
   size_t CachedTextCount() const { return texts_.size(); }
   // Text bitmaps built since start (cache misses).
@@ -81,8 +91,18 @@ class UiRenderer {
     GLint screen = -1, tex = -1;
     unsigned long long frameSet = 0;
   };
+  // Shader modes: rounded rect, texture, ellipse, and depth only for the opaque insides.
+  static constexpr int DepthOnlyMode = 3;
   Program* ProgramFor(int mode, bool fill);
 
+  // How an image is drawn: its sprite from an atlas, a disc, or a (rounded) rectangle, which is
+  // what a name no atlas holds gets too.
+  enum class ImageShape { Sprite, Disc, Rect };
+  ImageShape ShapeOf(const std::string& sprite) const;
+  // The rectangles (screen pixels) an item surely paints opaque; none for most. A rounded panel
+  // gives the cross its corners leave.
+  int OpaqueInside(const UIDrawItem& it, Rect out[2]) const;
+  float ItemDepth(size_t index) const;
   void DrawImage(const UIDrawItem& it);
   void DrawText(const UIDrawItem& it);
   const TextEntry* TextFor(const UIDrawItem& it, const Text& t, int& pixelSize);
@@ -100,7 +120,7 @@ class UiRenderer {
   // The atlas slot of a sprite and the texture it is in; nullptr for none.
   const SpriteSlot* FindSprite(const std::string& name, GLuint& texture);
 
-  Program programs_[6];  // mode (rounded rect, texture, ellipse) x fill
+  Program programs_[8];  // mode x fill
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
   size_t vboCapacity_ = 0, iboQuads_ = 0;
   std::unique_ptr<TextRasterizer> raster_;
@@ -125,6 +145,8 @@ class UiRenderer {
 
   std::vector<UIDrawItem> items_;
   std::vector<Vertex> verts_;
+  // The depth the quads being added are drawn at: the item's own.
+  float quadDepth_ = 0.0f;
   GLuint batchTexture_ = 0;
   Program* batchProgram_ = nullptr;
   Vector2 screen_;
