@@ -256,6 +256,7 @@ bool ClientApp::Frame(std::vector<uint8_t>* capture, int* width, int* height) {
   window_->SwapBuffers();
   const auto end = std::chrono::steady_clock::now();
   frameSeconds_.push_back(std::chrono::duration<float>(end - start).count());
+  if (engine_->ActiveScene().Name() == Application::GameSceneName) gameFrameSeconds_.push_back(frameSeconds_.back());
   if (firstGameFrameSeconds_ < 0 && engine_->ActiveScene().Name() == Application::GameSceneName) {
     firstGameFrameSeconds_ = std::chrono::duration<float>(end - openedAt_).count();
     WarmSounds();
@@ -322,6 +323,11 @@ std::string ClientApp::StatsLine() const {
   }
   if (firstLevelFrameSeconds_ >= 0) {
     std::snprintf(buf, sizeof buf, ", level drawn %.3f s after start", firstLevelFrameSeconds_);
+    line += buf;
+  }
+  if (!gameFrameSeconds_.empty()) {
+    std::snprintf(buf, sizeof buf, "; in the game scene %zu frames, median %.2f ms, p99 %.2f ms", gameFrameSeconds_.size(),
+                  Quantile(gameFrameSeconds_, 0.5f) * 1000.0f, Quantile(gameFrameSeconds_, 0.99f) * 1000.0f);
     line += buf;
   }
   return line;

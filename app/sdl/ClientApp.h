@@ -97,10 +97,14 @@ class ClientApp {
   // Seconds each frame's work took on the wall clock (events to swap; a vsync wait counts, the
   // frame-rate pause after it does not).
   const std::vector<float>& FrameSeconds() const { return frameSeconds_; }
+  // The same for the frames drawn in the game scene: without vsync the boot's frames take a
+  // millisecond each (it only waits), and hundreds of them would flatter the figures of play.
+  const std::vector<float>& GameFrameSeconds() const { return gameFrameSeconds_; }
   // Wall seconds from Open() to the end of the first frame drawn in the game scene; negative before.
   float FirstGameFrameSeconds() const { return firstGameFrameSeconds_; }
   // "frames 120, frame time median 4.21 ms, p99 9.80 ms, peak memory 180.3 MB, first game frame
-  // 0.312 s after start" (the last part once the game scene has drawn a frame).
+  // 0.312 s after start, level drawn 0.356 s after start; in the game scene 90 frames, median
+  // 5.02 ms, p99 9.80 ms" (the parts after the memory once the game scene has drawn a frame).
   std::string StatsLine() const;
   // Value at quantile q (0..1) of the values (nearest rank); 0 for none.
   static float Quantile(std::vector<float> values, float q);
@@ -129,7 +133,7 @@ class ClientApp {
   engine::SdlMixerBackend* audio_ = nullptr;  // owned by the engine's audio system
   std::unique_ptr<Application> app_;
   std::unique_ptr<Bot> bot_;
-  std::vector<float> frameSeconds_;
+  std::vector<float> frameSeconds_, gameFrameSeconds_;
   std::chrono::steady_clock::time_point openedAt_{};
   float firstGameFrameSeconds_ = -1.0f;
   float firstLevelFrameSeconds_ = -1.0f;  // the end of the first game frame that drew the level

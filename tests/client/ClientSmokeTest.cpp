@@ -151,6 +151,12 @@ TEST_F(ClientSmokeTest, GameSceneThenStackBanner) {
       1200))
       << "the game scene never got a cheerleader ready";
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(client->Frame());  // let the camera and the screens settle
+  // The boot's frames are timed, but not as the game's.
+  EXPECT_GE(client->GameFrameSeconds().size(), 30u);
+  EXPECT_LT(client->GameFrameSeconds().size(), client->FrameSeconds().size());
+  EXPECT_NE(client->StatsLine().find("; in the game scene " + std::to_string(client->GameFrameSeconds().size()) + " frames"),
+            std::string::npos)
+      << client->StatsLine();
 
   LevelRoot* root = Root();
   ASSERT_NE(root, nullptr);
