@@ -316,22 +316,23 @@ bool UiRenderer::DrawOccluders(int w, int h, unsigned long long frame) {
 }
 
 int UiRenderer::Draw() {
-  if (items_.empty()) return draws_;
-  BeginBatches(Vector2(static_cast<float>(width_), static_cast<float>(height_)));
-  glDisable(GL_SCISSOR_TEST);
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const UIDrawItem& it = items_[i];
-    if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
-    quadDepth_ = ItemDepth(i);
-    if (it.image) {
-      DrawImage(it);
-    } else if (it.text) {
-      DrawText(it);
+  if (!items_.empty()) {
+    BeginBatches(Vector2(static_cast<float>(width_), static_cast<float>(height_)));
+    glDisable(GL_SCISSOR_TEST);
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const UIDrawItem& it = items_[i];
+      if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
+      quadDepth_ = ItemDepth(i);
+      if (it.image) {
+        DrawImage(it);
+      } else if (it.text) {
+        DrawText(it);
+      }
     }
+    Flush();
+    glDisable(GL_SCISSOR_TEST);
+    EndBatches();
   }
-  Flush();
-  glDisable(GL_SCISSOR_TEST);
-  EndBatches();
   if (frame_ % 30 == 0) PurgeTexts();
   return draws_;
 }
@@ -353,6 +354,11 @@ namespace {
 constexpr float OpaqueAlpha = 1.0f - 1.0f / 512.0f;
 }  // namespace
 
+float UiRenderer::CornerRadiusPx(const UIDrawItem& it) {
+  if (it.image->sprite != "panel_rounded") return 0.0f;
+  return std::max(0.0f, it.image->cornerRadius * std::min(it.pixelScale.x, it.pixelScale.y));
+}
+
 int UiRenderer::OpaqueInside(const UIDrawItem& it, Rect out[2]) const {
   if (!it.image || it.color.a < OpaqueAlpha) return 0;
   const Image& img = *it.image;
@@ -366,10 +372,8 @@ int UiRenderer::OpaqueInside(const UIDrawItem& it, Rect out[2]) const {
     return 0;
   float x0 = c[0].x, y0 = c[0].y, x1 = c[3].x, y1 = c[1].y;
   if (it.clipped) {
-    x0 = std::max(x0, it.clipRect.x);
-    y0 = std::max(y0, it.clipRect.y);
-    x1 = std::min(x1, it.clipRect.XMax());
-    y1 = std::min(y1, it.clipRect.YMax());
+    const Rect kept = Rect::Intersect(Rect(x0, y0, x1 - x0, y1 - y0), it.clipRect);
+    x0 = kept.x, y0 = kept.y, x1 = kept.XMax(), y1 = kept.YMax();
   }
   // The shader smooths the outline over a pixel; an edge off screen needs no margin.
   const float w = static_cast<float>(width_), h = static_cast<float>(height_);
@@ -377,11 +381,7 @@ int UiRenderer::OpaqueInside(const UIDrawItem& it, Rect out[2]) const {
   if (y0 > 0) y0 += 1;
   if (x1 < w) x1 -= 1;
   if (y1 < h) y1 -= 1;
-  float r = 0;
-  if (img.sprite == "panel_rounded") {
-    const float scale = std::min(it.pixelScale.x, it.pixelScale.y);
-    r = std::min(std::max(0.0f, img.cornerRadius * scale), 0.5f * std::min(c[3].x - c[0].x, c[1].y - c[0].y));
-  }
+  const float r = std::min(CornerRadiusPx(it), 0.5f * std::min(c[3].x - c[0].x, c[1].y - c[0].y));
   int n = 0;
   auto add = [&](float ax, float ay, float bx, float by) {
     if (bx - ax >= 1 && by - ay >= 1) out[n++] = Rect(ax, ay, bx - ax, by - ay);
@@ -538,10 +538,8 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
   GLuint texture = atlas_;
   const SpriteSlot* slot = shape == ImageShape::Sprite ? FindSprite(name, texture) : nullptr;
   if (!slot) {
-    float scale = std::min(it.pixelScale.x, it.pixelScale.y);
     SetBatch(0, cut, atlas_, it.clipped, it.clipRect);
-    Quad(it.corners, nullptr, it.color, name == "panel_rounded" ? std::max(0.0f, img.cornerRadius * scale) : 0.0f, fill,
-         amount);
+    Quad(it.corners, nullptr, it.color, CornerRadiusPx(it), fill, amount);
     return;
   }
   SetBatch(1, cut, texture, it.clipped, it.clipRect);

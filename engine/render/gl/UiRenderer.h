@@ -103,6 +103,8 @@ class UiRenderer {
   // gives the cross its corners leave.
   int OpaqueInside(const UIDrawItem& it, Rect out[2]) const;
   float ItemDepth(size_t index) const;
+  // A rounded panel's corner radius in screen pixels; 0 for every other image.
+  static float CornerRadiusPx(const UIDrawItem& it);
   void DrawImage(const UIDrawItem& it);
   void DrawText(const UIDrawItem& it);
   const TextEntry* TextFor(const UIDrawItem& it, const Text& t, int& pixelSize);
