@@ -185,11 +185,13 @@ GLuint UploadAtlas(const SpriteAtlas& atlas, GLuint old) {
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // The mip chain is made with the pixels (and cached with them), never by the driver.
+  // The mip chain is made with the pixels (and cached with them), never by the driver. Storage of the
+  // exact level count up front: given level 0 alone, llvmpipe guessed and kept a second level-0 buffer.
   const auto& levels = atlas.Levels();
+  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), GL_RGBA8, levels[0].width, levels[0].height);
   for (size_t l = 0; l < levels.size(); ++l)
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), GL_RGBA8, levels[l].width, levels[l].height, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, levels[l].rgba.data());
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), 0, 0, levels[l].width, levels[l].height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, levels[l].rgba.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -633,7 +635,8 @@ const UiRenderer::TextEntry* UiRenderer::TextFor(const UIDrawItem& it, const Tex
     glGenTextures(1, &e.texture);
     glBindTexture(GL_TEXTURE_2D, e.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bmp.width, bmp.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bmp.rgba.data());
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, bmp.width, bmp.height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, bmp.width, bmp.height, GL_RGBA, GL_UNSIGNED_BYTE, bmp.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
