@@ -188,7 +188,8 @@ GLuint UploadAtlas(const SpriteAtlas& atlas, GLuint old) {
   // The mip chain is made with the pixels (and cached with them), never by the driver. Storage of the
   // exact level count up front: given level 0 alone, llvmpipe guessed and kept a second level-0 buffer.
   const auto& levels = atlas.Levels();
-  glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), GL_RGBA8, levels[0].width, levels[0].height);
+  if (!levels.empty())
+    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), GL_RGBA8, levels[0].width, levels[0].height);
   for (size_t l = 0; l < levels.size(); ++l)
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), 0, 0, levels[l].width, levels[l].height, GL_RGBA,
                     GL_UNSIGNED_BYTE, levels[l].rgba.data());
