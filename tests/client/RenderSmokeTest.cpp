@@ -21,6 +21,7 @@
 #include "engine/render/ShaderGlobals.h"
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/UiRenderer.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -503,6 +504,70 @@ TEST_F(RenderSmokeTest, OpaqueUiHidesWhatIsUnderItAndNothingElse) {
   EXPECT_GT(renderer->LastStats().meshesDrawn, 15);
   EXPECT_LE(Distance(rounded.At(1, 1), open.At(1, 1)), 0);
   EXPECT_LE(Distance(rounded.At(W / 2, H / 3), cover), 3);
+}
+
+TEST_F(RenderSmokeTest, ASeeThroughRectUnderAPanelIsDrawnAllRoundIt) {
+  // The glass is drawn less the panel's inside: what is left of it must still be all there. Both sit
+  // in the right half, away from the sparkles.
+  Engine engine;
+  BuildScene();
+  Transform* root = &Canvas::Create("Glass")->GetGameObject().GetTransform();
+  auto image = [](RectTransform* rt, const char* sprite, Color c) {
+    Image* i = rt->GetGameObject().AddComponent<Image>();
+    i->sprite = sprite;
+    i->color = c;
+    return i;
+  };
+  const Color panel{0.9f, 0.8f, 0.1f, 1};
+  // Glass x 275..525, y 355..605 from the top, corners of 20 px; panel x 360..460, y 440..540.
+  Image* glass = image(UiRect("Glass", root, {0.5f, 0.5f}, {260, 0}, {500, 500}), "panel_rounded", Color(0, 0.6f, 0.3f, 0.5f));
+  glass->cornerRadius = 40;
+  Image* cover = image(UiRect("Panel", root, {0.5f, 0.5f}, {280, -20}, {200, 200}), "", panel);
+  cover->GetGameObject().SetActive(false);
+  Picture alone = Frames(3);
+  cover->GetGameObject().SetActive(true);
+  Picture covered = Frames(1);
+  // Above, below, left and right of the panel, inside the glass's corners and just outside one, and a
+  // pixel or two off the panel's edge.
+  const int around[][2] = {{410, 380}, {410, 580}, {300, 490}, {500, 490}, {282, 362}, {518, 598}, {276, 356}, {358, 490}, {410, 437}};
+  for (const auto& p : around)
+    EXPECT_LE(Distance(covered.At(p[0], p[1]), alone.At(p[0], p[1])), 1) << p[0] << "," << p[1];
+  EXPECT_GT(Distance(alone.At(282, 362), alone.At(276, 356)), 20) << "one inside the glass's corner, one outside";
+  EXPECT_LE(Distance(covered.At(410, 490), panel), 3);
+}
+
+TEST(UiOpenRows, FullWidthInsidesCloseRowsFromTheBottomAndTheTop) {
+  const Vector2 screen{540, 960};
+  using Inside = UiRenderer::Inside;
+  const Rect wide(0, 0, 540, 0);
+  auto band = [&](float y0, float y1) { return Inside{0, Rect(wide.x, y0, wide.width, y1 - y0)}; };
+  struct Case {
+    const char* what;
+    std::vector<Inside> insides;
+    int y0, y1;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0, 960},
+      {"a banner", {band(0, 66)}, 66, 960},
+      {"a banner ending mid-row keeps that row", {band(0, 66.5f)}, 66, 960},
+      {"a top bar", {band(900, 960)}, 0, 900},
+      {"a top bar starting mid-row keeps that row", {band(900.4f, 960)}, 0, 901},
+      {"two bands stacked, listed top first", {band(60, 120), band(0, 66)}, 120, 960},
+      {"a gap stops the band", {band(0, 66), band(70, 120)}, 66, 960},
+      {"a band in the middle closes nothing", {band(400, 500)}, 0, 960},
+      {"short of the right edge closes nothing", {Inside{0, Rect(0, 0, 539, 66)}}, 0, 960},
+      {"bottom and top meet", {band(0, 500), band(480, 960)}, 0, 0},
+      {"the whole screen", {Inside{3, Rect(-10, -10, 600, 1000)}}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const UiRenderer::OpenRows open = UiRenderer::OpenRowsBetween(c.insides, screen);
+    if (c.y1 <= c.y0) {
+      EXPECT_TRUE(open.Empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(open.y0, c.y0) << c.what;
+    EXPECT_EQ(open.y1, c.y1) << c.what;
+  }
 }
 
 TEST_F(RenderSmokeTest, SwapLeavesNoFrameUndrawn) {

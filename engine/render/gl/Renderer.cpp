@@ -219,9 +219,16 @@ void Renderer::Render(int w, int h) {
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // The UI's opaque insides go into the depth buffer first, so the 3D view behind them is never shaded.
-  const bool uiCoversAll = ui_->DrawOccluders(w, h, frame_);
+  // The UI's opaque insides go into the depth buffer first, so the 3D view behind them is never
+  // shaded; the rows that full-width ones hide from the bottom and top are not rasterized at all.
+  const UiRenderer::OpenRows open = ui_->DrawOccluders(w, h, frame_);
+  const bool uiCoversAll = open.Empty();
   if (cam && !uiCoversAll) {
+    const bool scissored = open.y0 > 0 || open.y1 < h;
+    if (scissored) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(0, open.y0, w, open.y1 - open.y0);
+    }
     glDepthRangef(UiRenderer::DepthShare, 1.0f);
     Gather();
     Matrix4x4 viewProj = cam->ViewProjectionMatrix();
@@ -238,6 +245,7 @@ void Renderer::Render(int w, int h) {
     DrawShadows(viewProj);
     DrawParticles(*cam, viewProj);
     glDepthRangef(0.0f, 1.0f);
+    if (scissored) glDisable(GL_SCISSOR_TEST);
   }
   stats_.uiDraws = ui_->Draw();
   stats_.drawCalls += stats_.uiDraws;

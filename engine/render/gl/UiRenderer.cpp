@@ -273,20 +273,21 @@ const UiRenderer::SpriteSlot* UiRenderer::FindSprite(const std::string& name, GL
   return &i->second;
 }
 
-bool UiRenderer::DrawOccluders(int w, int h, unsigned long long frame) {
+UiRenderer::OpenRows UiRenderer::DrawOccluders(int w, int h, unsigned long long frame) {
   draws_ = 0;
   frame_ = frame;
   width_ = w;
   height_ = h;
   items_.clear();
-  if (!ready_ || !Engine::HasCurrent()) return false;
+  insides_.clear();
+  const OpenRows all{0, h};
+  if (!ready_ || !Engine::HasCurrent()) return all;
   UISystem* ui = Engine::Current().FindSystem<UISystem>();
-  if (!ui) return false;
+  if (!ui) return all;
   PrepareIcons();
   Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
   if (!(ui->ScreenSize() == screen)) ui->SetScreenSize(screen);
   ui->CollectDrawList(items_);
-  bool covered = false;
   bool begun = false;
   for (size_t i = 0; i < items_.size(); ++i) {
     Rect inside[2];
@@ -304,7 +305,7 @@ bool UiRenderer::DrawOccluders(int w, int h, unsigned long long frame) {
     quadDepth_ = ItemDepth(i);
     for (int k = 0; k < n; ++k) {
       const Rect& r = inside[k];
-      covered = covered || (r.x <= 0 && r.y <= 0 && r.XMax() >= screen.x && r.YMax() >= screen.y);
+      insides_.push_back({i, r});
       const Vector2 q[4] = {{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
       Quad(q, nullptr, Color(0, 0, 0, 1), 0, 0, 1);
     }
@@ -315,7 +316,25 @@ bool UiRenderer::DrawOccluders(int w, int h, unsigned long long frame) {
     glDepthFunc(GL_LEQUAL);
     EndBatches();
   }
-  return covered;
+  return OpenRowsBetween(insides_, screen);
+}
+
+UiRenderer::OpenRows UiRenderer::OpenRowsBetween(const std::vector<Inside>& insides, Vector2 screen) {
+  // Grow the hidden band from the bottom, then from the top, until no full-width inside extends it.
+  float bottom = 0, top = screen.y;
+  for (bool grew = true; grew && bottom < top;) {
+    grew = false;
+    for (const Inside& in : insides) {
+      const Rect& r = in.rect;
+      if (r.x > 0 || r.XMax() < screen.x) continue;
+      if (r.y <= bottom && r.YMax() > bottom) bottom = r.YMax(), grew = true;
+      if (r.YMax() >= top && r.y < top) top = r.y, grew = true;
+    }
+  }
+  // Whole rows only, and never one a pixel of which is still open.
+  OpenRows open{static_cast<int>(std::floor(bottom)), static_cast<int>(std::ceil(top))};
+  if (bottom >= top) open.y1 = open.y0;
+  return open;
 }
 
 int UiRenderer::Draw() {
@@ -327,7 +346,7 @@ int UiRenderer::Draw() {
       if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
       quadDepth_ = ItemDepth(i);
       if (it.image) {
-        DrawImage(it);
+        DrawImage(i);
       } else if (it.text) {
         DrawText(it);
       }
@@ -355,6 +374,12 @@ UiRenderer::ImageShape UiRenderer::ShapeOf(const std::string& sprite) const {
 namespace {
 // Below this the blend lets through less than a 512th of what is behind: nothing a screen shows.
 constexpr float OpaqueAlpha = 1.0f - 1.0f / 512.0f;
+// Corners bottom left, top left, top right, bottom right of an unrotated rect of some size.
+bool AxisAligned(const Vector2 c[4]) {
+  constexpr float eps = 1e-3f;
+  return std::fabs(c[0].x - c[1].x) <= eps && std::fabs(c[2].x - c[3].x) <= eps && std::fabs(c[0].y - c[3].y) <= eps &&
+         std::fabs(c[1].y - c[2].y) <= eps && c[3].x > c[0].x && c[1].y > c[0].y;
+}
 }  // namespace
 
 float UiRenderer::CornerRadiusPx(const UIDrawItem& it) {
@@ -367,12 +392,8 @@ int UiRenderer::OpaqueInside(const UIDrawItem& it, Rect out[2]) const {
   const Image& img = *it.image;
   if (img.fillMethod != Image::FillMethod::None && img.fillAmount < 1.0f) return 0;
   if (ShapeOf(img.sprite) != ImageShape::Rect) return 0;
-  // Axis-aligned only: corners bottom left, top left, top right, bottom right.
+  if (!AxisAligned(it.corners)) return 0;
   const Vector2* c = it.corners;
-  constexpr float eps = 1e-3f;
-  if (std::fabs(c[0].x - c[1].x) > eps || std::fabs(c[2].x - c[3].x) > eps || std::fabs(c[0].y - c[3].y) > eps ||
-      std::fabs(c[1].y - c[2].y) > eps || c[3].x <= c[0].x || c[1].y <= c[0].y)
-    return 0;
   float x0 = c[0].x, y0 = c[0].y, x1 = c[3].x, y1 = c[1].y;
   if (it.clipped) {
     const Rect kept = Rect::Intersect(Rect(x0, y0, x1 - x0, y1 - y0), it.clipRect);
@@ -516,7 +537,8 @@ void UiRenderer::Quad(const Vector2 c[4], const SpriteSlot* uv, const Color& col
                       quadDepth_, static_cast<float>(fill), amount});
 }
 
-void UiRenderer::DrawImage(const UIDrawItem& it) {
+void UiRenderer::DrawImage(size_t index) {
+  const UIDrawItem& it = items_[index];
   const Image& img = *it.image;
   if (it.color.a <= 0.0f) return;
   int fill = 0;
@@ -542,6 +564,7 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
   const SpriteSlot* slot = shape == ImageShape::Sprite ? FindSprite(name, texture) : nullptr;
   if (!slot) {
     SetBatch(0, cut, atlas_, it.clipped, it.clipRect);
+    if (!cut && RectLessHidden(index, CornerRadiusPx(it))) return;
     Quad(it.corners, nullptr, it.color, CornerRadiusPx(it), fill, amount);
     return;
   }
@@ -562,6 +585,50 @@ void UiRenderer::DrawImage(const UIDrawItem& it) {
     }
   }
   Quad(it.corners, slot, it.color, 0, fill, amount);
+}
+
+void UiRenderer::QuadPart(const Rect& whole, const Rect& part, const Color& col, float radius) {
+  const Vector2 centre = whole.Center();
+  const float hw = whole.width * 0.5f, hh = whole.height * 0.5f;
+  const Vector2 c[4] = {{part.x, part.y}, {part.x, part.YMax()}, {part.XMax(), part.YMax()}, {part.XMax(), part.y}};
+  for (const Vector2& p : c)
+    verts_.push_back({p.x, p.y, 0, 0, col.r, col.g, col.b, col.a, p.x - centre.x, p.y - centre.y, hw, hh, radius, quadDepth_, 0, 1});
+}
+
+namespace {
+// Past this many pieces a rect is drawn as it is left: each costs two more triangles to set up and bin.
+constexpr size_t MaxRectPieces = 8;
+}  // namespace
+
+bool UiRenderer::RectLessHidden(size_t index, float radius) {
+  const UIDrawItem& it = items_[index];
+  if (!AxisAligned(it.corners)) return false;
+  const Vector2* c = it.corners;
+  const Rect whole(c[0].x, c[0].y, c[3].x - c[0].x, c[1].y - c[0].y);
+  pieces_.assign(1, whole);
+  for (const Inside& in : insides_) {
+    if (in.item <= index) continue;
+    cut_.clear();
+    for (const Rect& p : pieces_) {
+      const Rect common = Rect::Intersect(p, in.rect);
+      if (common.width <= 0 || common.height <= 0) {
+        cut_.push_back(p);
+        continue;
+      }
+      // What is left of p: the full-width bands below and above, then the sides between them.
+      auto keep = [&](float x0, float y0, float x1, float y1) {
+        if (x1 > x0 && y1 > y0) cut_.push_back(Rect(x0, y0, x1 - x0, y1 - y0));
+      };
+      keep(p.x, p.y, p.XMax(), common.y);
+      keep(p.x, common.YMax(), p.XMax(), p.YMax());
+      keep(p.x, common.y, common.x, common.YMax());
+      keep(common.XMax(), common.y, p.XMax(), common.YMax());
+    }
+    if (cut_.size() > MaxRectPieces) break;
+    pieces_.swap(cut_);
+  }
+  for (const Rect& p : pieces_) QuadPart(whole, p, it.color, radius);
+  return true;
 }
 
 namespace {

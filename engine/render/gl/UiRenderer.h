@@ -57,10 +57,24 @@ class UiRenderer {
   // it, every pixel they hide, of the 3D view and of the items under them alike (a win panel hides
   // half the screen). A 16th of a 24-bit buffer leaves the UI a million steps.
   static constexpr float DepthShare = 1.0f / 16.0f;
+  // The framebuffer rows [y0, y1) that full-width opaque insides leave open from the bottom and the
+  // top (a banner, a bar): the 3D view is scissored to them, since a pixel the depth test throws
+  // away still costs a software rasteriser a third of a shaded one. Empty: nothing behind the UI
+  // need be drawn this frame.
+  struct OpenRows {
+    int y0 = 0, y1 = 0;
+    bool Empty() const { return y1 <= y0; }
+  };
+  // An opaque inside (screen pixels) and the index of the item it belongs to.
+  struct Inside {
+    size_t item;
+    Rect rect;
+  };
+  // The rows of a screen-sized framebuffer the insides leave open.
+  static OpenRows OpenRowsBetween(const std::vector<Inside>& insides, Vector2 screen);
   // Gathers every canvas of the current engine's UI system for a w x h framebuffer, whose depth
-  // must be cleared, and writes the depth of the opaque insides. True when they hide all of it:
-  // nothing behind the UI need be drawn this frame.
-  bool DrawOccluders(int w, int h, unsigned long long frame);
+  // must be cleared, and writes the depth of the opaque insides.
+  OpenRows DrawOccluders(int w, int h, unsigned long long frame);
   // Draws what DrawOccluders gathered, over the 3D view; returns the number of draw calls.
   int Draw();
   // The UI's shaders for Renderer::WarmUp: number `index` below WarmUpCount is compiled and run once
@@ -105,10 +119,16 @@ class UiRenderer {
   float ItemDepth(size_t index) const;
   // A rounded panel's corner radius in screen pixels; 0 for every other image.
   static float CornerRadiusPx(const UIDrawItem& it);
-  void DrawImage(const UIDrawItem& it);
+  void DrawImage(size_t index);
   void DrawText(const UIDrawItem& it);
   const TextEntry* TextFor(const UIDrawItem& it, const Text& t, int& pixelSize);
   void Quad(const Vector2 c[4], const SpriteSlot* uv, const Color& color, float radius, int fill, float amount);
+  // An unfilled axis-aligned rect (rounded or not) item `index`, less what the opaque insides of the
+  // items over it hide: a software rasteriser pays for a hidden pixel a third of a shaded one even
+  // when the depth test throws it away. False when it is not such a rect.
+  bool RectLessHidden(size_t index, float radius);
+  // The part of a whole rect's quad (screen pixels) that `part` covers, shaded as the whole would be.
+  void QuadPart(const Rect& whole, const Rect& part, const Color& color, float radius);
   void SetBatch(int mode, bool fill, GLuint texture, bool clipped, const Rect& clip);
   void Flush();
   // The GL state and batch bookkeeping every UI draw starts from (the scissor left as it is), and
@@ -146,6 +166,9 @@ class UiRenderer {
   unsigned long long textRasters_ = 0;
 
   std::vector<UIDrawItem> items_;
+  // The opaque insides DrawOccluders wrote, in drawing order.
+  std::vector<Inside> insides_;
+  std::vector<Rect> pieces_, cut_;  // RectLessHidden's scratch
   std::vector<Vertex> verts_;
   // The depth the quads being added are drawn at: the item's own.
   float quadDepth_ = 0.0f;
