@@ -91,6 +91,13 @@ RectTransform* UiRect(const std::string& name, Transform* parent, Vector2 anchor
   return rt;
 }
 
+Image* AddImage(RectTransform* rt, const char* sprite, Color c) {
+  Image* i = rt->GetGameObject().AddComponent<Image>();
+  i->sprite = sprite;
+  i->color = c;
+  return i;
+}
+
 class RenderSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -396,30 +403,24 @@ TEST_F(RenderSmokeTest, UiMasksFadesAndFills) {
   Engine::Current().GetSystem<UISystem>();
   Canvas* canvas = Canvas::Create("UI");
   Transform* root = &canvas->GetGameObject().GetTransform();
-  auto image = [](RectTransform* rt, const char* sprite, Color c) {
-    Image* i = rt->GetGameObject().AddComponent<Image>();
-    i->sprite = sprite;
-    i->color = c;
-    return i;
-  };
   // A mask 400 wide holding a child twice as wide: only the part inside shows.
   RectTransform* mask = UiRect("Mask", root, {0.5f, 0.75f}, {0, 0}, {400, 200});
   mask->GetGameObject().AddComponent<RectMask>();
-  image(UiRect("Wide", &mask->GetGameObject().GetTransform(), {0.5f, 0.5f}, {0, 0}, {800, 100}), "", Color(0, 1, 0, 1));
+  AddImage(UiRect("Wide", &mask->GetGameObject().GetTransform(), {0.5f, 0.5f}, {0, 0}, {800, 100}), "", Color(0, 1, 0, 1));
   // A white square at half group alpha over black reads as mid grey.
   RectTransform* faded = UiRect("Faded", root, {0.25f, 0.4f}, {0, 0}, {200, 200});
   faded->GetGameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
-  image(faded, "", Color::White());
+  AddImage(faded, "", Color::White());
   // A bar filled to 30% from the left.
-  Image* bar = image(UiRect("Bar", root, {0.5f, 0.2f}, {0, 0}, {600, 60}), "", Color(1, 0, 0, 1));
+  Image* bar = AddImage(UiRect("Bar", root, {0.5f, 0.2f}, {0, 0}, {600, 60}), "", Color(1, 0, 0, 1));
   bar->fillMethod = Image::FillMethod::Horizontal;
   bar->fillAmount = 0.3f;
   // A countdown ring a quarter full: clockwise from the top, so only the upper right quarter shows.
-  Image* radial = image(UiRect("Radial", root, {0.5f, 0.4f}, {0, 0}, {160, 160}), "", Color(1, 1, 0, 1));
+  Image* radial = AddImage(UiRect("Radial", root, {0.5f, 0.4f}, {0, 0}, {160, 160}), "", Color(1, 1, 0, 1));
   radial->fillMethod = Image::FillMethod::Radial360;
   radial->fillAmount = 0.25f;
   // A disc: round, so its bounding square's corner stays clear.
-  image(UiRect("Disc", root, {0.75f, 0.4f}, {0, 0}, {200, 200}), "circle", Color(0, 0, 1, 1));
+  AddImage(UiRect("Disc", root, {0.75f, 0.4f}, {0, 0}, {200, 200}), "circle", Color(0, 0, 1, 1));
 
   Picture p = Frames(2);
   ASSERT_TRUE(renderer->Screenshot(std::string(TUMBLORA_BIN_DIR) + "/render_ui.png"));
@@ -451,18 +452,12 @@ TEST_F(RenderSmokeTest, OpaqueUiHidesWhatIsUnderItAndNothingElse) {
   Engine engine;
   BuildScene();
   Transform* root = &Canvas::Create("Cover")->GetGameObject().GetTransform();
-  auto image = [](RectTransform* rt, const char* sprite, Color c) {
-    Image* i = rt->GetGameObject().AddComponent<Image>();
-    i->sprite = sprite;
-    i->color = c;
-    return i;
-  };
   // Under the cover (drawn before it), the cover, and a badge over it (drawn after it).
   const Color under{1, 0, 0, 1}, cover{0.2f, 0.1f, 0.5f, 1}, badge{1, 1, 0, 1};
-  Image* below = image(UiRect("Under", root, {0.5f, 0.1f}, {0, 0}, {600, 100}), "", under);
+  Image* below = AddImage(UiRect("Under", root, {0.5f, 0.1f}, {0, 0}, {600, 100}), "", under);
   RectTransform* coverRect = UiRect("Cover", root, {0.5f, 0}, {0, 400}, {2000, 800});
-  Image* coverImage = image(coverRect, "", cover);
-  image(UiRect("Badge", &coverRect->GetGameObject().GetTransform(), {0.5f, 0.5f}, {0, 0}, {200, 200}), "", badge);
+  Image* coverImage = AddImage(coverRect, "", cover);
+  AddImage(UiRect("Badge", &coverRect->GetGameObject().GetTransform(), {0.5f, 0.5f}, {0, 0}, {200, 200}), "", badge);
   below->GetGameObject().SetActive(false);
   coverImage->GetGameObject().SetActive(false);
   Picture open = Frames(3);
@@ -512,17 +507,11 @@ TEST_F(RenderSmokeTest, ASeeThroughRectUnderAPanelIsDrawnAllRoundIt) {
   Engine engine;
   BuildScene();
   Transform* root = &Canvas::Create("Glass")->GetGameObject().GetTransform();
-  auto image = [](RectTransform* rt, const char* sprite, Color c) {
-    Image* i = rt->GetGameObject().AddComponent<Image>();
-    i->sprite = sprite;
-    i->color = c;
-    return i;
-  };
   const Color panel{0.9f, 0.8f, 0.1f, 1};
   // Glass x 275..525, y 355..605 from the top, corners of 20 px; panel x 360..460, y 440..540.
-  Image* glass = image(UiRect("Glass", root, {0.5f, 0.5f}, {260, 0}, {500, 500}), "panel_rounded", Color(0, 0.6f, 0.3f, 0.5f));
+  Image* glass = AddImage(UiRect("Glass", root, {0.5f, 0.5f}, {260, 0}, {500, 500}), "panel_rounded", Color(0, 0.6f, 0.3f, 0.5f));
   glass->cornerRadius = 40;
-  Image* cover = image(UiRect("Panel", root, {0.5f, 0.5f}, {280, -20}, {200, 200}), "", panel);
+  Image* cover = AddImage(UiRect("Panel", root, {0.5f, 0.5f}, {280, -20}, {200, 200}), "", panel);
   cover->GetGameObject().SetActive(false);
   Picture alone = Frames(3);
   cover->GetGameObject().SetActive(true);
