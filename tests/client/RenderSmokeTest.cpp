@@ -465,9 +465,10 @@ TEST_F(RenderSmokeTest, OpaqueUiHidesWhatIsUnderItAndNothingElse) {
   below->GetGameObject().SetActive(true);
   coverImage->GetGameObject().SetActive(true);
   Picture covered = Frames(1);
-  // The cover spans the lower 400 px: the scene above it is the same to the pixel (right half,
+  // The cover spans the lower 400 px: the scene above it is the same to the pixel, up to the row
+  // just over its edge, though the 3D view is now scissored to the rows it leaves open (right half,
   // away from the sparkles).
-  for (int y : {10, 200, 400, H - 400 - 3})
+  for (int y : {10, 200, 400, H - 400 - 3, H - 400 - 1})
     for (int x : {300, 400, 530}) EXPECT_LE(Distance(covered.At(x, y), open.At(x, y)), 0) << x << "," << y;
   EXPECT_LE(Distance(covered.At(60, H - 20), cover), 3) << "the cover";
   const int underY = H - 1 - static_cast<int>(0.1f * H);
