@@ -564,8 +564,9 @@ void UiRenderer::DrawImage(size_t index) {
   const SpriteSlot* slot = shape == ImageShape::Sprite ? FindSprite(name, texture) : nullptr;
   if (!slot) {
     SetBatch(0, cut, atlas_, it.clipped, it.clipRect);
-    if (!cut && RectLessHidden(index, CornerRadiusPx(it))) return;
-    Quad(it.corners, nullptr, it.color, CornerRadiusPx(it), fill, amount);
+    const float radius = CornerRadiusPx(it);
+    if (!cut && RectLessHidden(index, radius)) return;
+    Quad(it.corners, nullptr, it.color, radius, fill, amount);
     return;
   }
   SetBatch(1, cut, texture, it.clipped, it.clipRect);
