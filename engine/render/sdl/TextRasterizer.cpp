@@ -12,8 +12,9 @@
 namespace engine {
 
 TextRasterizer::~TextRasterizer() {
-  if (regular_) TTF_CloseFont(regular_);
-  if (bold_) TTF_CloseFont(bold_);
+  for (auto& face : fonts_)
+    for (const SizedFont& f : face)
+      if (f.font) TTF_CloseFont(f.font);
   if (ownsTtf_) TTF_Quit();
 }
 
@@ -31,26 +32,36 @@ bool TextRasterizer::Init(std::string& error) {
     }
     ownsTtf_ = true;
   }
-  regular_ = TTF_OpenFont(FontPath(RegularFontFile).c_str(), 24);
-  bold_ = TTF_OpenFont(FontPath(BoldFontFile).c_str(), 24);
-  if (!regular_ || !bold_) {
+  regularPath_ = FontPath(RegularFontFile);
+  boldPath_ = FontPath(BoldFontFile);
+  if (!Font(false, 24) || !Font(true, 24)) {
     error = std::string("cannot open the DejaVu fonts (fonts-dejavu-core): ") + TTF_GetError();
     return false;
   }
-  TTF_SetFontHinting(regular_, TTF_HINTING_LIGHT);
-  TTF_SetFontHinting(bold_, TTF_HINTING_LIGHT);
+  ready_ = true;
   return true;
 }
 
-TTF_Font* TextRasterizer::Font(bool bold, int size) {
-  TTF_Font* f = bold ? bold_ : regular_;
-  if (f) TTF_SetFontSize(f, std::clamp(size, 4, 400));
-  return f;
+TTF_Font* TextRasterizer::Font(bool bold, int size, int outline) {
+  size = std::clamp(size, 4, 400);
+  outline = std::max(0, outline);
+  SizedFont& f = fonts_[bold ? 1 : 0][outline > 0 ? 1 : 0];
+  if (!f.font) {
+    f.font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), size);
+    if (!f.font) return nullptr;
+    TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+    f.size = size;
+  }
+  if (f.size != size) TTF_SetFontSize(f.font, size);
+  if (f.outline != outline) TTF_SetFontOutline(f.font, outline);
+  f.size = size;
+  f.outline = outline;
+  return f.font;
 }
 
-int TextRasterizer::LineAdvance(const TextStyle& s) {
-  TTF_Font* f = Font(s.bold, s.pixelSize);
-  return std::max(1, static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(f)) * s.lineSpacing)));
+int TextRasterizer::LineAdvance(TTF_Font* f, const TextStyle& s) {
+  const int skip = f ? TTF_FontLineSkip(f) : s.pixelSize;
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(skip) * s.lineSpacing)));
 }
 
 void TextRasterizer::Parse(std::string_view text, const TextStyle& s, std::vector<Run>& runs) {
@@ -166,7 +177,11 @@ void TextRasterizer::Measure(std::string_view text, const TextStyle& s, int& wid
   for (const Line& l : lines) width = std::max(width, l.width);
   width += 2 * s.outline;
   TTF_Font* f = Font(s.bold, s.pixelSize);
-  height = LineAdvance(s) * (static_cast<int>(lines.size()) - 1) + TTF_FontHeight(f) + 2 * s.outline;
+  if (!f) {
+    width = 0;
+    return;
+  }
+  height = LineAdvance(f, s) * (static_cast<int>(lines.size()) - 1) + TTF_FontHeight(f) + 2 * s.outline;
 }
 
 bool TextRasterizer::Render(std::string_view text, const TextStyle& s, TextBitmap& out) {
@@ -183,9 +198,10 @@ bool TextRasterizer::Render(std::string_view text, const TextStyle& s, TextBitma
     maxW = std::max(maxW, l.width);
     for (const Piece& p : l.pieces) any = any || p.width > 0;
   }
-  if (!any) return false;
-  const int advance = LineAdvance(s);
-  const int fontH = TTF_FontHeight(Font(s.bold, s.pixelSize));
+  TTF_Font* base = Font(s.bold, s.pixelSize);
+  if (!any || !base) return false;
+  const int advance = LineAdvance(base, s);
+  const int fontH = TTF_FontHeight(base);
   out.width = maxW + 2 * o;
   out.height = advance * (static_cast<int>(lines.size()) - 1) + fontH + 2 * o;
   out.lines = static_cast<int>(lines.size());
@@ -225,6 +241,7 @@ bool TextRasterizer::Render(std::string_view text, const TextStyle& s, TextBitma
       if (p.text.empty()) continue;
       const Run& run = runs[static_cast<size_t>(p.run)];
       TTF_Font* font = Font(run.bold, s.pixelSize);
+      if (!font) continue;
       Color c = run.color;
       stamp(font, p.text, lx + p.x, ly, [&](size_t i, uint8_t a) {
         float cov = static_cast<float>(a) / 255.0f * c.a;
@@ -234,11 +251,8 @@ bool TextRasterizer::Render(std::string_view text, const TextStyle& s, TextBitma
         d[2] = c.b * cov + d[2] * (1 - cov);
         d[3] = cov + d[3] * (1 - cov);
       });
-      if (o > 0) {
-        TTF_SetFontOutline(font, o);
-        stamp(font, p.text, lx + p.x - o, ly - o, [&](size_t i, uint8_t a) { outline[i] = std::max(outline[i], a); });
-        TTF_SetFontOutline(font, 0);
-      }
+      if (TTF_Font* outlined = o > 0 ? Font(run.bold, s.pixelSize, o) : nullptr)
+        stamp(outlined, p.text, lx + p.x - o, ly - o, [&](size_t i, uint8_t a) { outline[i] = std::max(outline[i], a); });
     }
   }
   out.rgba.resize(n * 4);

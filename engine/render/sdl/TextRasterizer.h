@@ -48,7 +48,7 @@ class TextRasterizer {
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
   bool Init(std::string& error);
-  bool Ready() const { return regular_ && bold_; }
+  bool Ready() const { return ready_; }
   // False when there is nothing to draw (empty or only spaces and tags).
   bool Render(std::string_view text, const TextStyle& style, TextBitmap& out);
   // Size the text would take, in pixels, without rendering it.
@@ -70,13 +70,24 @@ class TextRasterizer {
     std::vector<Piece> pieces;
     int width = 0;
   };
-  TTF_Font* Font(bool bold, int size);
+  // Per face, one font for the glyphs and one for their outlines, each set to a new size or
+  // outline only when a text asks for another: setting either throws the font's glyph cache away.
+  // One font per face, switched to each text's size and its outline on and off, loaded and stroked
+  // every glyph afresh several times a text. A font per size would keep more, at 0.1-0.3 MB each.
+  struct SizedFont {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    int outline = 0;
+  };
+  // Null only when the font file cannot be opened.
+  TTF_Font* Font(bool bold, int size, int outline = 0);
   void Parse(std::string_view text, const TextStyle& s, std::vector<Run>& runs);
   void Layout(const std::vector<Run>& runs, const TextStyle& s, std::vector<Line>& lines);
-  int LineAdvance(const TextStyle& s);
+  static int LineAdvance(TTF_Font* font, const TextStyle& s);
 
-  TTF_Font* regular_ = nullptr;
-  TTF_Font* bold_ = nullptr;
+  std::string regularPath_, boldPath_;
+  SizedFont fonts_[2][2];  // [bold][outlined]
+  bool ready_ = false;
   bool ownsTtf_ = false;
 };
 
