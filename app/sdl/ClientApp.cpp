@@ -22,6 +22,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPriority.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlHapticsService.h"
 #include "engine/render/gl/PngFile.h"
@@ -188,6 +189,7 @@ void ClientApp::WarmSounds() {
   for (const std::string& field : SoundResources::FieldNames())
     if (auto clip = sounds->SharedClip(field)) clips.push_back(clip);
   soundWarmer_ = std::thread([this, clips = std::move(clips)] {
+    engine::LowerThisThreadPriority();
     for (const auto& clip : clips) {
       if (stopWarming_) return;
       clip->SampleCount();

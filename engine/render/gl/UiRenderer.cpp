@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPriority.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/sdl/TextRasterizer.h"
@@ -236,6 +237,8 @@ void UiRenderer::PrepareIcons() {
   iconsMaking_ = registrations;
   iconWork_ = std::async(std::launch::async, [sprites = SpriteLibrary::Registrations(), file = iconCacheFile_,
                                               stamp = buildStamp_] {
+    // The shop is rarely the first thing opened: the icons are drawn between frames.
+    LowerThisThreadPriority();
     MadeAtlas made;
     made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, sprites, SpriteSize, &made.origin);
     return made;
