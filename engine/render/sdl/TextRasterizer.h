@@ -71,9 +71,9 @@ class TextRasterizer {
     int width = 0;
   };
   // Per face, one font for the glyphs and one for their outlines, each set to a new size or
-  // outline only when a text asks for another: setting either throws the font's glyph cache away.
-  // One font per face, switched to each text's size and its outline on and off, loaded and stroked
-  // every glyph afresh several times a text. A font per size would keep more, at 0.1-0.3 MB each.
+  // outline only when a text asks for another: setting either throws the font's glyph cache away,
+  // so a font shared by both would load and stroke every glyph twice a run. A font per size would
+  // keep more glyphs, at 0.1-0.3 MB each.
   struct SizedFont {
     TTF_Font* font = nullptr;
     int size = 0;
