@@ -1,10 +1,11 @@
 // Renders a small scene through the real window, GL context and renderer (offscreen EGL on Mesa),
 // saves the picture as a PNG and checks what ended up in it: the sky, a figure, left and right kept
-// the right way round, the dim, fog, a rounded UI panel with text and a coin icon, and what opaque UI
-// hides.
+// the right way round, the dim, fog, a rounded UI panel with text and a coin icon, what opaque UI
+// hides, and that a popup's see-through dim, folded into the colours under it, looks as drawn.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/render/gl/PngFile.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/UiRenderer.h"
+#include "engine/render/gl/Veil.h"
 #include "engine/render/sdl/Window.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -240,9 +242,10 @@ class RenderSmokeTest : public ::testing::Test {
     icon->GetGameObject().AddComponent<Image>()->sprite = "video";
   }
 
-  Picture Frames(int n) {
+  // dt 0 holds the sparkles still, for pictures compared pixel by pixel.
+  Picture Frames(int n, float dt = 1.0f / 60.0f) {
     for (int i = 0; i < n; ++i) {
-      Engine::Current().Step(1.0f / 60.0f);
+      Engine::Current().Step(dt);
       renderer->Render(window.DrawableWidth(), window.DrawableHeight());
       if (i + 1 < n) window.SwapBuffers();
     }
@@ -557,6 +560,113 @@ TEST(UiOpenRows, FullWidthInsidesCloseRowsFromTheBottomAndTheTop) {
     }
     EXPECT_EQ(open.y0, c.y0) << c.what;
     EXPECT_EQ(open.y1, c.y1) << c.what;
+  }
+}
+
+TEST(UiVeil, FoldedVeilsSeeAColourAsBlendingThemInTurnWould) {
+  auto blend = [](Color p, Color c) { return Color::Lerp(p, c, c.a); };
+  const Color dark{0.12f, 0.08f, 0.2f, 0.6f}, light{1.0f, 0.9f, 0.7f, 0.25f}, clear{0.3f, 0.5f, 0.9f, 0.0f};
+  struct Case {
+    const char* what;
+    std::vector<Color> veils;  // in drawing order
+  };
+  const Case cases[] = {
+      {"none", {}}, {"one dim", {dark}}, {"a dim under a light veil", {dark, light}},
+      {"a light veil under a dim", {light, dark}}, {"a clear one changes nothing", {clear, dark}},
+  };
+  for (const Case& c : cases)
+    for (const Color& p : {Color(0.56f, 0.80f, 0.96f, 1), Color(1, 1, 1, 1), Color(0, 0, 0, 1)}) {
+      Veil folded;
+      Color blended = p;
+      for (const Color& v : c.veils) {
+        folded = folded.Then(Veil::Of(v));
+        blended = blend(blended, v);
+      }
+      const Color seen = folded.Apply(p);
+      EXPECT_NEAR(seen.r, blended.r, 1e-5f) << c.what;
+      EXPECT_NEAR(seen.g, blended.g, 1e-5f) << c.what;
+      EXPECT_NEAR(seen.b, blended.b, 1e-5f) << c.what;
+    }
+}
+
+// A see-through rect over all that the items under it show is not drawn: everything under it is
+// drawn in the colours it would leave. The picture must be the one blending it would give, the 3D
+// view (sky, lit and fogged meshes, shadow, sparkles) and the HUD under it alike, and the rect must
+// be drawn as it is where something under it would show beside it.
+TEST_F(RenderSmokeTest, ASeeThroughScreenDimGivesThePictureBlendingItWould) {
+  // A layer over the picture: rows [y0, y1) from the bottom, columns [x0, x1); straight colour.
+  struct Layer {
+    int x0, y0, x1, y1;
+    Color color;
+  };
+  const Layer screen{0, 0, W, H, Color(0.12f, 0.08f, 0.2f, 0.6f)};
+  const Layer banner{0, 0, W, 66, Color(0.1f, 0.1f, 0.14f, 1)};
+  const Layer badge{200, 400, 340, 540, Color(1.0f, 0.85f, 0.2f, 1)};
+  struct Case {
+    const char* what;
+    std::vector<Layer> layers;  // in drawing order, all over the HUD
+    int veils;                  // how many of them are folded
+  };
+  const Case cases[] = {
+      {"over the whole screen", {screen}, 1},
+      {"short of the top, the rows over it open", {Layer{0, 0, W, H - 100, screen.color}}, 0},
+      {"down to a full-width banner over it", {Layer{0, 66, W, H, screen.color}, banner}, 1},
+      {"two dims, a badge between them",
+       {Layer{0, 0, W, H, Color(1, 1, 1, 0.3f)}, badge, Layer{0, 0, W, H, Color(0.2f, 0, 0.3f, 0.45f)}}, 2},
+      {"a tinted one, not black", {Layer{0, 0, W, H, Color(0.9f, 0.4f, 0.1f, 0.35f)}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine engine;
+    BuildScene();
+    RenderSettings::fog = true;  // the far ground in the fog colour
+    Transform* root = &Canvas::Create("Popup")->GetGameObject().GetTransform();
+    std::vector<GameObject*> shown;
+    for (const Layer& l : c.layers) {
+      // The reference is twice the window.
+      RectTransform* rt = UiRect("Layer", root, {0, 0}, {float(l.x0 + l.x1), float(l.y0 + l.y1)},
+                                 {2.0f * float(l.x1 - l.x0), 2.0f * float(l.y1 - l.y0)});
+      AddImage(rt, "", l.color);
+      rt->GetGameObject().SetActive(false);
+      shown.push_back(&rt->GetGameObject());
+    }
+    Frames(3);
+    const Picture under = Frames(1, 0);
+    EXPECT_EQ(renderer->LastStats().veils, 0);
+    EXPECT_GT(renderer->LastStats().particles, 0);
+    for (GameObject* go : shown) go->SetActive(true);
+    const Picture seen = Frames(1, 0);
+    EXPECT_EQ(renderer->LastStats().veils, c.veils);
+    EXPECT_GT(renderer->LastStats().meshesDrawn, 15);
+
+    int compared = 0, wrong = 0;
+    for (int y = 0; y < H; y += 2)
+      for (int x = 0; x < W; x += 2) {
+        const int row = H - 1 - y;  // from the bottom
+        bool nearEdge = false;
+        Pixel p = under.At(x, y);
+        float r = static_cast<float>(p.r), g = static_cast<float>(p.g), b = static_cast<float>(p.b);
+        for (const Layer& l : c.layers) {
+          const bool edgeX = (l.x0 > 0 && std::abs(x - l.x0) <= 1) || (l.x1 < W && std::abs(x - l.x1) <= 1);
+          const bool edgeY = (l.y0 > 0 && std::abs(row - l.y0) <= 1) || (l.y1 < H && std::abs(row - l.y1) <= 1);
+          nearEdge |= edgeX || edgeY;
+          if (x < l.x0 || x >= l.x1 || row < l.y0 || row >= l.y1) continue;
+          const float a = l.color.a;
+          r = r * (1 - a) + l.color.r * 255 * a;
+          g = g * (1 - a) + l.color.g * 255 * a;
+          b = b * (1 - a) + l.color.b * 255 * a;
+        }
+        if (nearEdge) continue;
+        ++compared;
+        const Pixel q = seen.At(x, y);
+        const float worst = std::max({std::abs(q.r - r), std::abs(q.g - g), std::abs(q.b - b)});
+        // Each blend of the stacked HUD rounds to whole steps, under the veil's colours or not.
+        if (worst > 3.0f && wrong++ < 5)
+          ADD_FAILURE() << "at " << x << "," << y << ": " << q.r << " " << q.g << " " << q.b << ", blending gives " << r
+                        << " " << g << " " << b;
+      }
+    EXPECT_GT(compared, W * H / 5);
+    EXPECT_EQ(wrong, 0);
   }
 }
 

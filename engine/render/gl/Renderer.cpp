@@ -111,6 +111,7 @@ Renderer::MeshProgram* Renderer::ProgramFor(int index) {
       p.lightDir = m.Uniform("uLightDir");
       p.rim = m.Uniform("uRim");
       p.fogColor = m.Uniform("uFogColor");
+      p.ceil = m.Uniform("uCeil");
       p.color = m.Uniform("uColor");
       p.patternColor = m.Uniform("uPatternColor");
       p.pattern = m.Uniform("uPattern");
@@ -142,7 +143,7 @@ bool Renderer::Init() {
     }
     const ShaderProgram& b = billboardPrograms_[i];
     bu_[i] = {b.Uniform("uViewProj"), b.Uniform("uCamPos"), b.Uniform("uCamForward"), b.Uniform("uFog"),
-              b.Uniform("uFogColor")};
+              b.Uniform("uFogColor"), b.Uniform("uVeil")};
   }
 
   glGenVertexArrays(1, &billboardVao_);
@@ -213,7 +214,11 @@ void Renderer::Render(int w, int h) {
   for (Camera* c : Camera::AllCameras()) c->aspect = aspect;
   Camera* cam = Camera::Main();
 
-  Color bg = cam ? cam->backgroundColor : RenderSettings::fogColor;
+  // Everything under the UI's veils is drawn in their colours, the sky too.
+  ui_->Collect(w, h, frame_);
+  veil_ = ui_->SceneVeil();
+  stats_.veils = ui_->VeilCount();
+  const Color bg = veil_.Apply(cam ? cam->backgroundColor : RenderSettings::fogColor);
   glDepthMask(GL_TRUE);
   glClearColor(bg.r, bg.g, bg.b, 1.0f);
   glClearDepthf(1.0f);
@@ -221,7 +226,7 @@ void Renderer::Render(int w, int h) {
 
   // The UI's opaque insides go into the depth buffer first, so the 3D view behind them is never
   // shaded; the rows that full-width ones hide from the bottom and top are not rasterized at all.
-  const UiRenderer::OpenRows open = ui_->DrawOccluders(w, h, frame_);
+  const UiRenderer::OpenRows open = ui_->DrawOccluders();
   const bool uiCoversAll = open.Empty();
   if (cam && !uiCoversAll) {
     const bool scissored = open.y0 > 0 || open.y1 < h;
@@ -338,6 +343,7 @@ void Renderer::WarmShader(int index) {
     }
     b.Use();
     glUniformMatrix4fv(bu_[shadows ? 1 : 0].viewProj, 1, GL_FALSE, identity);
+    glUniform4f(bu_[shadows ? 1 : 0].veil, 1, 0, 0, 0);
     const BillboardVertex v[3] = {{-1, -1, 0, 0, 0, 1, 1, 1, 1}, {3, -1, 0, 1, 0, 1, 1, 1, 1}, {-1, 3, 0, 0, 1, 1, 1, 1, 1}};
     glBindVertexArray(billboardVao_);
     glBindBuffer(GL_ARRAY_BUFFER, billboardVbo_);
@@ -368,7 +374,9 @@ void Renderer::UseProgram(MeshProgram& p) {
   Vector3 ld = sun ? sun->Direction() : Light::DefaultDirection();
   if (ld.SqrMagnitude() < 0.5f) ld = Light::DefaultDirection();
   glUniform3f(p.lightDir, ld.x, ld.y, ld.z);
-  glUniform3f(p.fogColor, fogColor_.r, fogColor_.g, fogColor_.b);
+  const Color fog = veil_.Apply(fogColor_), ceil = veil_.Apply(Color::White());
+  glUniform3f(p.fogColor, fog.r, fog.g, fog.b);
+  glUniform3f(p.ceil, ceil.r, ceil.g, ceil.b);
 }
 
 void Renderer::DrawMeshes(const Matrix4x4& viewProj) {
@@ -477,8 +485,9 @@ void Renderer::DrawItem_(const DrawItem& it, GLenum& frontFace) {
   shading |= (mat.receivesDim && !mat.emissive) ? 4 : 0;
   if (shading != p.shading) {
     p.shading = shading;
-    // mix(c, dimColor, d) = c (1 - d) + dimColor d: the bands and the rim shrink, the lift adds.
-    float keep = (shading & 4) ? 1.0f - dim_ : 1.0f;
+    // mix(c, dimColor, d) = c (1 - d) + dimColor d: the bands and the rim shrink, the lift adds;
+    // the UI's veils, over everything, map that result once more (and the fog colour with it).
+    float keep = ((shading & 4) ? 1.0f - dim_ : 1.0f) * veil_.keep;
     float d = (shading & 4) ? dim_ : 0.0f;
     if ((shading & 3) == 0) {
       glUniform3f(p.light0, ambient_.r * keep, ambient_.g * keep, ambient_.b * keep);
@@ -492,7 +501,8 @@ void Renderer::DrawItem_(const DrawItem& it, GLenum& frontFace) {
       glUniform3f(p.light2, 0, 0, 0);
       glUniform1f(p.rim, 0.0f);
     }
-    glUniform3f(p.lift, dimColor_.r * d, dimColor_.g * d, dimColor_.b * d);
+    glUniform3f(p.lift, dimColor_.r * d * veil_.keep + veil_.lift.r, dimColor_.g * d * veil_.keep + veil_.lift.g,
+                dimColor_.b * d * veil_.keep + veil_.lift.b);
     float range = fogEnd_ - fogStart_;
     float inv = range > 1e-3f ? 1.0f / range : 1000.0f;
     bool fog = fogOn_ > 0.5f && !mat.emissive;
@@ -534,6 +544,7 @@ void Renderer::FlushBillboards(bool shadows, const Matrix4x4& viewProj) {
   glUniform3f(bu_[i].camForward, camForward_.x, camForward_.y, camForward_.z);
   glUniform3f(bu_[i].fog, fogStart_, fogEnd_, fogOn_);
   glUniform3f(bu_[i].fogColor, fogColor_.r, fogColor_.g, fogColor_.b);
+  glUniform4f(bu_[i].veil, veil_.keep, veil_.lift.r, veil_.lift.g, veil_.lift.b);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++stats_.drawCalls;
   glBindVertexArray(0);

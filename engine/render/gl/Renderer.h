@@ -19,7 +19,8 @@
 // - Fog is linear in depth along the view axis (exact over large ground triangles).
 // - The UI's opaque panels are written to the depth buffer before the 3D view, which is drawn behind
 //   them (UiRenderer::DepthShare), so the pixels they hide are never shaded; under a full-screen
-//   one (an ad) the 3D view is not drawn at all.
+//   one (an ad) the 3D view is not drawn at all. A popup's see-through dim is not drawn either: all
+//   under it is drawn in the colours it would leave (Veil).
 #include <GLES3/gl3.h>
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/Veil.h"
 
 namespace engine {
 
@@ -49,6 +51,7 @@ class Renderer {
     int particles = 0;
     int uiDraws = 0;
     int drawCalls = 0;
+    int veils = 0;  // the UI's see-through screen-wide rects folded into the colours under them
   };
 
   Renderer();
@@ -100,7 +103,7 @@ class Renderer {
     ShaderProgram program;
     bool tried = false, ok = false;
     unsigned long long frameSet = 0;  // frame whose shared uniforms it holds
-    GLint viewProj, model, normalMat, camPos, camForward, lightDir, rim, fogColor;
+    GLint viewProj, model, normalMat, camPos, camForward, lightDir, rim, fogColor, ceil;
     GLint color, patternColor, pattern, light0, light1, light2, lift, fog;
     int shading = -1;  // the material class whose band, dim and fog uniforms are loaded
   };
@@ -144,7 +147,7 @@ class Renderer {
   std::unique_ptr<UiRenderer> ui_;
 
   struct {
-    GLint viewProj, camPos, camForward, fog, fogColor;
+    GLint viewProj, camPos, camForward, fog, fogColor, veil;
   } bu_[2]{};
 
   // Reused every frame: no allocations once they have grown.
@@ -169,6 +172,7 @@ class Renderer {
   Matrix4x4 viewProj_;
   float fogStart_ = 0, fogEnd_ = 0, fogOn_ = 0;
   Color fogColor_{};
+  Veil veil_;  // the UI's veils over the 3D view this frame
 };
 
 }  // namespace engine

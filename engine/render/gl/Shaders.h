@@ -4,7 +4,7 @@
 namespace engine::shaders {
 
 // Toon-lit mesh: three light bands with soft edges, a faint rim, a procedural pattern in mesh space,
-// then the global dim and linear depth fog. PATTERN, FLAT and TRANSPARENT are defined before this
+// then the global dim, linear depth fog and the UI's veils (Veil.h). PATTERN, FLAT and TRANSPARENT are defined before this
 // source, one program per combination: a software rasteriser pays for every branch, taken or not.
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPos;
@@ -81,9 +81,10 @@ in vec3 vLocalN;
 uniform vec4 uColor;
 uniform vec4 uPatternColor;
 uniform vec4 uPattern;      // kind, cells per metre, mesh bottom y, mesh top y
-uniform vec3 uLift;         // added light: dim colour x dim
+uniform vec3 uLift;         // added light: dim colour x dim, then through the veils
 uniform vec2 uFog;          // fog = clamp(depth * x + y)
 uniform vec3 uFogColor;
+uniform vec3 uCeil;         // white through the UI's veils: the framebuffer's clamp, taken before them
 out vec4 fragColor;
 
 #if PATTERN != 0
@@ -160,9 +161,9 @@ void main() {
 #endif
   float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
 #if TRANSPARENT
-  fragColor = vec4(mix(col, uFogColor, fog), uColor.a);
+  fragColor = vec4(min(mix(col, uFogColor, fog), uCeil), uColor.a);
 #else
-  fragColor = vec4(mix(col, uFogColor, fog), 1.0);
+  fragColor = vec4(min(mix(col, uFogColor, fog), uCeil), 1.0);
 #endif
 }
 )";
@@ -193,6 +194,7 @@ uniform highp vec3 uCamPos;
 uniform highp vec3 uCamForward;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
+uniform vec4 uVeil;  // keep, lift: the UI's veils over the 3D view
 out vec4 fragColor;
 void main() {
   float r = length(vUv * 2.0 - 1.0);
@@ -206,7 +208,7 @@ void main() {
   float d = dot(vWorld - uCamPos, uCamForward);  // the same depth fog as the meshes
   c.rgb = mix(c.rgb, uFogColor, clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0) * uFog.z);
 #endif
-  fragColor = c;
+  fragColor = vec4(min(c.rgb, 1.0) * uVeil.x + uVeil.yzw, c.a);
 }
 )";
 

@@ -52,6 +52,7 @@ in vec4 vColor;
 in vec4 vLocal;
 flat in vec4 vParams;
 uniform sampler2D uTex;
+uniform vec4 uVeil;  // keep, lift: the veils over the item (premultiplied, so lift goes by alpha)
 out vec4 fragColor;
 void main() {
 #if FILL
@@ -83,6 +84,9 @@ void main() {
   float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 #endif
   fragColor = vColor * clamp(0.5 - d / max(fwidth(d), 1e-3), 0.0, 1.0);
+#endif
+#if MODE != 3
+  fragColor.rgb = fragColor.rgb * uVeil.x + uVeil.yzw * fragColor.a;
 #endif
 }
 )";
@@ -136,6 +140,7 @@ UiRenderer::Program* UiRenderer::ProgramFor(int mode, bool fill) {
     if (p.ok) {
       p.screen = p.program.Uniform("uScreen");
       p.tex = p.program.Uniform("uTex");
+      p.veil = p.program.Uniform("uVeil");
     } else {
       Log::Error("ui shader (mode " + std::to_string(mode) + "): " + err);
     }
@@ -276,50 +281,70 @@ const UiRenderer::SpriteSlot* UiRenderer::FindSprite(const std::string& name, GL
   return &i->second;
 }
 
-UiRenderer::OpenRows UiRenderer::DrawOccluders(int w, int h, unsigned long long frame) {
+void UiRenderer::Collect(int w, int h, unsigned long long frame) {
   draws_ = 0;
   frame_ = frame;
   width_ = w;
   height_ = h;
   items_.clear();
   insides_.clear();
-  const OpenRows all{0, h};
-  if (!ready_ || !Engine::HasCurrent()) return all;
+  veils_.clear();
+  veiledFrom_.assign(1, Veil());
+  sceneVeil_ = Veil();
+  open_ = OpenRows{0, h};
+  if (!ready_ || !Engine::HasCurrent()) return;
   UISystem* ui = Engine::Current().FindSystem<UISystem>();
-  if (!ui) return all;
+  if (!ui) return;
   PrepareIcons();
-  Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
+  const Vector2 screen{static_cast<float>(w), static_cast<float>(h)};
   if (!(ui->ScreenSize() == screen)) ui->SetScreenSize(screen);
   ui->CollectDrawList(items_);
-  bool begun = false;
   for (size_t i = 0; i < items_.size(); ++i) {
     Rect inside[2];
     const int n = OpaqueInside(items_[i], inside);
-    if (n == 0) continue;
-    if (!begun) {
-      begun = true;
-      BeginBatches(screen);
-      glDisable(GL_SCISSOR_TEST);
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      glDepthMask(GL_TRUE);
-      glDepthFunc(GL_LESS);
-      SetBatch(DepthOnlyMode, false, atlas_, false, Rect());
-    }
-    quadDepth_ = ItemDepth(i);
-    for (int k = 0; k < n; ++k) {
-      const Rect& r = inside[k];
-      insides_.push_back({i, r});
-      const Vector2 q[4] = {{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
-      Quad(q, nullptr, Color(0, 0, 0, 1), 0, 0, 1);
-    }
+    for (int k = 0; k < n; ++k) insides_.push_back({i, inside[k]});
   }
-  if (begun) {
-    Flush();
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthFunc(GL_LEQUAL);
-    EndBatches();
+  open_ = OpenRowsBetween(insides_, screen);
+  FindVeils();
+}
+
+UiRenderer::OpenRows UiRenderer::DrawOccluders() {
+  if (insides_.empty()) return open_;
+  BeginBatches(Vector2(static_cast<float>(width_), static_cast<float>(height_)));
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+  SetBatch(DepthOnlyMode, false, atlas_, false, Rect());
+  for (const Inside& in : insides_) {
+    quadDepth_ = ItemDepth(in.item);
+    const Rect& r = in.rect;
+    const Vector2 q[4] = {{r.x, r.y}, {r.x, r.YMax()}, {r.XMax(), r.YMax()}, {r.XMax(), r.y}};
+    Quad(q, nullptr, Color(0, 0, 0, 1), 0, 0, 1);
   }
-  return OpenRowsBetween(insides_, screen);
+  Flush();
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
+  EndBatches();
+  return open_;
+}
+
+void UiRenderer::FindVeils() {
+  // From the top down, so the insides over an item are a tail of insides_ that only grows.
+  const Vector2 screen{static_cast<float>(width_), static_cast<float>(height_)};
+  std::vector<Inside> over;
+  size_t tail = insides_.size();
+  for (size_t i = items_.size(); i-- > 0;) {
+    bool grew = false;
+    while (tail > 0 && insides_[tail - 1].item > i) --tail, grew = true;
+    if (grew) over.assign(insides_.begin() + static_cast<std::ptrdiff_t>(tail), insides_.end());
+    if (IsVeil(i, over)) veils_.push_back(i);
+  }
+  std::reverse(veils_.begin(), veils_.end());
+  veiledFrom_.assign(veils_.size() + 1, Veil());
+  for (size_t k = veils_.size(); k-- > 0;)
+    veiledFrom_[k] = Veil::Of(items_[veils_[k]].color).Then(veiledFrom_[k + 1]);
+  sceneVeil_ = veiledFrom_[0];
 }
 
 UiRenderer::OpenRows UiRenderer::OpenRowsBetween(const std::vector<Inside>& insides, Vector2 screen) {
@@ -344,7 +369,14 @@ int UiRenderer::Draw() {
   if (!items_.empty()) {
     BeginBatches(Vector2(static_cast<float>(width_), static_cast<float>(height_)));
     glDisable(GL_SCISSOR_TEST);
+    size_t nextVeil = 0;
+    UseVeil(veiledFrom_[0]);
     for (size_t i = 0; i < items_.size(); ++i) {
+      if (nextVeil < veils_.size() && veils_[nextVeil] == i) {
+        // Already in the colours of everything under it.
+        UseVeil(veiledFrom_[++nextVeil]);
+        continue;
+      }
       const UIDrawItem& it = items_[i];
       if (it.clipped && (it.clipRect.width <= 0 || it.clipRect.height <= 0)) continue;
       quadDepth_ = ItemDepth(i);
@@ -357,6 +389,7 @@ int UiRenderer::Draw() {
     Flush();
     glDisable(GL_SCISSOR_TEST);
     EndBatches();
+    UseVeil(Veil());
   }
   if (frame_ % 30 == 0) PurgeTexts();
   return draws_;
@@ -388,6 +421,26 @@ bool AxisAligned(const Vector2 c[4]) {
 float UiRenderer::CornerRadiusPx(const UIDrawItem& it) {
   if (it.image->sprite != "panel_rounded") return 0.0f;
   return std::max(0.0f, it.image->cornerRadius * std::min(it.pixelScale.x, it.pixelScale.y));
+}
+
+bool UiRenderer::IsVeil(size_t index, const std::vector<Inside>& insidesOver) const {
+  const UIDrawItem& it = items_[index];
+  if (!it.image || it.color.a <= 0.0f || it.color.a >= OpaqueAlpha) return false;
+  const Image& img = *it.image;
+  if (img.fillMethod != Image::FillMethod::None && img.fillAmount < 1.0f) return false;
+  if (ShapeOf(img.sprite) != ImageShape::Rect || CornerRadiusPx(it) > 0.0f || !AxisAligned(it.corners)) return false;
+  const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+  const OpenRows openOver = OpenRowsBetween(insidesOver, Vector2(w, h));
+  if (openOver.Empty()) return false;  // hidden all over: the depth test throws it away
+  const Vector2* c = it.corners;
+  Rect r(c[0].x, c[0].y, c[3].x - c[0].x, c[1].y - c[0].y);
+  if (it.clipped) r = Rect::Intersect(r, it.clipRect);
+  // Every column; every open row, where the row under the smoothed edge of an opaque cover (left
+  // out of its inside) counts as the cover's: on whole pixels that edge is opaque too.
+  const float y0 = openOver.y0 > 0 ? static_cast<float>(openOver.y0 + 1) : 0.0f;
+  const float y1 = openOver.y1 < height_ ? static_cast<float>(openOver.y1 - 1) : h;
+  constexpr float eps = 1e-3f;
+  return r.x <= eps && r.XMax() >= w - eps && r.y <= y0 + eps && r.YMax() >= y1 - eps;
 }
 
 int UiRenderer::OpaqueInside(const UIDrawItem& it, Rect out[2]) const {
@@ -483,6 +536,7 @@ void UiRenderer::SetBatch(int mode, bool fill, GLuint texture, bool clipped, con
       glUniform2f(prog->screen, screen_.x, screen_.y);
       glUniform1i(prog->tex, 0);
     }
+    LoadVeil(*prog);
   }
   if (texture != batchTexture_) {
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -500,6 +554,20 @@ void UiRenderer::SetBatch(int mode, bool fill, GLuint texture, bool clipped, con
       glDisable(GL_SCISSOR_TEST);
     }
   }
+}
+
+void UiRenderer::UseVeil(const Veil& v) {
+  if (v == veil_) return;
+  Flush();
+  veil_ = v;
+  ++veilSerial_;
+  if (batchProgram_) LoadVeil(*batchProgram_);
+}
+
+void UiRenderer::LoadVeil(Program& p) {
+  if (p.veilSet == veilSerial_) return;
+  p.veilSet = veilSerial_;
+  glUniform4f(p.veil, veil_.keep, veil_.lift.r, veil_.lift.g, veil_.lift.b);
 }
 
 void UiRenderer::Flush() {

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/gl/ShaderProgram.h"
+#include "engine/render/gl/Veil.h"
 #include "engine/ui/UIDrawItem.h"
 
 namespace engine {
@@ -72,10 +73,18 @@ class UiRenderer {
   };
   // The rows of a screen-sized framebuffer the insides leave open.
   static OpenRows OpenRowsBetween(const std::vector<Inside>& insides, Vector2 screen);
-  // Gathers every canvas of the current engine's UI system for a w x h framebuffer, whose depth
-  // must be cleared, and writes the depth of the opaque insides.
-  OpenRows DrawOccluders(int w, int h, unsigned long long frame);
-  // Draws what DrawOccluders gathered, over the 3D view; returns the number of draw calls.
+
+  // Gathers every canvas of the current engine's UI system for a w x h framebuffer: the items, the
+  // opaque insides, the rows they leave open and the veils (see-through plain rects over all that
+  // the items under them can show, a popup's dim: Veil). No GL.
+  void Collect(int w, int h, unsigned long long frame);
+  // What the veils Collect found do to the 3D view (all of them, in order), and how many they are.
+  const Veil& SceneVeil() const { return sceneVeil_; }
+  int VeilCount() const { return static_cast<int>(veils_.size()); }
+  // Writes the depth of the opaque insides into a framebuffer whose depth is cleared.
+  OpenRows DrawOccluders();
+  // Draws what Collect gathered, over the 3D view, each item seen through the veils over it and the
+  // veils themselves left out; returns the number of draw calls.
   int Draw();
   // The UI's shaders for Renderer::WarmUp: number `index` below WarmUpCount is compiled and run once
   // with its pass's state on whatever the viewport and scissor leave.
@@ -102,8 +111,9 @@ class UiRenderer {
   struct Program {
     ShaderProgram program;
     bool tried = false, ok = false;
-    GLint screen = -1, tex = -1;
+    GLint screen = -1, tex = -1, veil = -1;
     unsigned long long frameSet = 0;
+    unsigned long long veilSet = 0;  // the veilSerial_ its uVeil holds
   };
   // Shader modes: rounded rect, texture, ellipse, and depth only for the opaque insides.
   static constexpr int DepthOnlyMode = 3;
@@ -117,6 +127,12 @@ class UiRenderer {
   // gives the cross its corners leave.
   int OpaqueInside(const UIDrawItem& it, Rect out[2]) const;
   float ItemDepth(size_t index) const;
+  // Whether item `index` is a veil, given the opaque insides of the items over it.
+  bool IsVeil(size_t index, const std::vector<Inside>& insidesOver) const;
+  void FindVeils();
+  // Puts a veil in use for the quads that follow (flushing those before).
+  void UseVeil(const Veil& v);
+  void LoadVeil(Program& p);
   // A rounded panel's corner radius in screen pixels; 0 for every other image.
   static float CornerRadiusPx(const UIDrawItem& it);
   void DrawImage(size_t index);
@@ -166,8 +182,15 @@ class UiRenderer {
   unsigned long long textRasters_ = 0;
 
   std::vector<UIDrawItem> items_;
-  // The opaque insides DrawOccluders wrote, in drawing order.
+  // The opaque insides DrawOccluders writes, in drawing order, and the rows they leave open.
   std::vector<Inside> insides_;
+  OpenRows open_;
+  // The veils' items in drawing order; veiledFrom_[k]: veils k, k+1, ... in turn (one more entry,
+  // none, at the end). sceneVeil_ is veiledFrom_[0].
+  std::vector<size_t> veils_;
+  std::vector<Veil> veiledFrom_;
+  Veil sceneVeil_, veil_;
+  unsigned long long veilSerial_ = 1;
   std::vector<Rect> pieces_, cut_;  // RectLessHidden's scratch
   std::vector<Vertex> verts_;
   // The depth the quads being added are drawn at: the item's own.
