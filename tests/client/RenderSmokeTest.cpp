@@ -400,6 +400,51 @@ TEST_F(RenderSmokeTest, FogHidesFarObjectsInTheFogColour) {
   EXPECT_LE(Distance(p.At(W / 4, 5), cam->backgroundColor), 3) << "the quads leave the top to the background";
 }
 
+// A plain flat face gets its whole colour per vertex (it is linear over the face); a patterned one
+// works it out per pixel. With a pattern that shows nothing the two must give the same picture:
+// bands, rim (strong on ground seen edge-on), the global dim's lift and fog alike.
+TEST_F(RenderSmokeTest, APlainFlatFaceLooksAsOneWithAnInvisiblePattern) {
+  Engine engine;
+  GameObject* camGo = GameObject::Create("Cam");
+  camGo->GetTransform().SetPosition({0, 1.5f, -4});
+  camGo->GetTransform().SetEulerAngles({8, 0, 0});
+  cam = camGo->AddComponent<Camera>();
+  cam->backgroundColor = Sky;
+  GameObject* sun = GameObject::Create("Sun");
+  sun->GetTransform().SetEulerAngles({50, -30, 0});
+  sun->AddComponent<Light>();
+  RenderSettings::fog = true;
+  RenderSettings::fogColor = Color(0.8f, 0.85f, 0.95f);
+  RenderSettings::fogStartDistance = 20;
+  RenderSettings::fogEndDistance = 90;
+  ShaderGlobals::SetColor("_Global_DimColor", Color(0.2f, 0.1f, 0.3f));
+  ShaderGlobals::SetFloat("_Global_Dim", 0.3f);
+  std::vector<MeshRenderer*> flat = {
+      Mesh("Ground", nullptr, MeshShape::Box({60, 1, 160}), Ground, {0, -0.5f, 70}),
+      Mesh("Crate", nullptr, MeshShape::Box({1, 1, 1}), LeftMarker, {-1, 0.5f, 3}, {10, 35, 0}),
+      Mesh("Slab", nullptr, MeshShape::Box({2, 0.3f, 1}), RightMarker, {1.4f, 0.8f, 5}, {-20, -15, 30}),
+      Mesh("Sheet", nullptr, MeshShape::Plane(3, 3), Track, {0, 2.2f, 12}, {-60, 0, 0}),
+  };
+  flat[1]->material.unlit = true;
+  Picture plain = Frames(2, 0);
+  for (MeshRenderer* mr : flat) {
+    mr->material.pattern = MaterialPattern::Gradient;
+    mr->material.patternColor = Color(1, 0, 0, 0);
+  }
+  Picture patterned = Frames(1, 0);
+  int wrong = 0, lit = 0;
+  for (int y = 0; y < H; y += 2)
+    for (int x = 0; x < W; x += 2) {
+      const Pixel a = plain.At(x, y), b = patterned.At(x, y);
+      if (Distance(a, Sky) > 30) ++lit;
+      if (std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1 && wrong++ < 5)
+        ADD_FAILURE() << "at " << x << "," << y << ": plain " << a.r << " " << a.g << " " << a.b << ", patterned " << b.r
+                      << " " << b.g << " " << b.b;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GT(lit, W * H / 12) << "the faces fill much of the picture";
+}
+
 TEST_F(RenderSmokeTest, UiMasksFadesAndFills) {
   Engine engine;
   GameObject::Create("Cam")->AddComponent<Camera>()->backgroundColor = Color::Black();

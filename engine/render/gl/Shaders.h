@@ -4,8 +4,9 @@
 namespace engine::shaders {
 
 // Toon-lit mesh: three light bands with soft edges, a faint rim, a procedural pattern in mesh space,
-// then the global dim, linear depth fog and the UI's veils (Veil.h). PATTERN, FLAT and TRANSPARENT are defined before this
-// source, one program per combination: a software rasteriser pays for every branch, taken or not.
+// then the global dim, linear depth fog and the UI's veils (Veil.h). PATTERN, FLAT and TRANSPARENT
+// are defined before this source, one program per combination: a software rasteriser pays for
+// every branch, taken or not.
 inline constexpr const char* MeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -19,16 +20,24 @@ uniform float uRim;
 uniform vec3 uLight0;
 uniform vec3 uLight1;
 uniform vec3 uLight2;
-// Depth along the view axis is linear over a triangle, so large ground faces still fog correctly.
-// FLAT shapes (boxes, planes, ribbons) have one normal per face, so their bands are found here;
-// round ones pass the normal on and cut the bands per pixel, which keeps the band edges round.
+uniform vec2 uFog;          // fog = clamp(depth * x + y)
+#if FLAT && PATTERN == 0
+uniform vec4 uColor;
+uniform vec3 uLift;
+#endif
+// Depth along the view axis is linear over a triangle, and so is the fog ramp made of it: only its
+// clamp is left to each pixel, so large ground faces still fog correctly. FLAT shapes (boxes,
+// planes, ribbons) have one normal per face, so their bands are found here, and a plain one (no
+// pattern) its whole colour, which is as linear over the face: the lane and the ground are most
+// of a level's pixels. Round ones pass the normal on and cut the bands per pixel, which keeps the
+// band edges round.
 #if FLAT
-out vec4 vLight;   // band colour, rim
+out vec4 vLight;   // band colour, rim; plain: the lit colour, 0
 #else
 out vec3 vNormal;
 out float vRim;
 #endif
-out float vDepth;
+out float vFog;
 #if PATTERN != 0
 out vec3 vLocal;
 out vec3 vLocalN;
@@ -43,12 +52,16 @@ void main() {
 #if FLAT
   float b1 = clamp(ndl * 14.0 + 0.5, 0.0, 1.0);
   float b2 = clamp(ndl * 14.0 - 5.8, 0.0, 1.0);
+#if PATTERN == 0
+  vLight = vec4(uColor.rgb * (uLight0 + uLight1 * b1 + uLight2 * b2) + (rim + uLift), 0.0);
+#else
   vLight = vec4(uLight0 + uLight1 * b1 + uLight2 * b2, rim);
+#endif
 #else
   vNormal = n;
   vRim = rim;
 #endif
-  vDepth = dot(-toCam, uCamForward);
+  vFog = dot(-toCam, uCamForward) * uFog.x + uFog.y;
 #if PATTERN != 0
   vLocal = aPos;
   vLocalN = aNormal;
@@ -73,7 +86,7 @@ uniform vec3 uLight0;       // shadow band
 uniform vec3 uLight1;       // middle band - shadow band
 uniform vec3 uLight2;       // lit band - middle band
 #endif
-in float vDepth;
+in float vFog;
 #if PATTERN != 0
 in vec3 vLocal;
 in vec3 vLocalN;
@@ -82,7 +95,6 @@ uniform vec4 uColor;
 uniform vec4 uPatternColor;
 uniform vec4 uPattern;      // kind, cells per metre, mesh bottom y, mesh top y
 uniform vec3 uLift;         // added light: dim colour x dim, then through the veils
-uniform vec2 uFog;          // fog = clamp(depth * x + y)
 uniform vec3 uFogColor;
 uniform vec3 uCeil;         // white through the UI's veils: the framebuffer's clamp, taken before them
 out vec4 fragColor;
@@ -150,7 +162,9 @@ void main() {
   base = mix(base, uPatternColor.rgb, patternMask() * uPatternColor.a);
 #endif
   // The dim is folded into the bands and uLift by the renderer: mix(c, dimColor, dim) unrolled.
-#if FLAT
+#if FLAT && PATTERN == 0
+  vec3 col = vLight.rgb;
+#elif FLAT
   vec3 col = base * vLight.rgb + (vLight.a + uLift);
 #else
   // Interpolated normals are a hair short between vertices; not enough to move a band visibly.
@@ -159,7 +173,7 @@ void main() {
   float b2 = clamp(ndl * 14.0 - 5.8, 0.0, 1.0);
   vec3 col = base * (uLight0 + uLight1 * b1 + uLight2 * b2) + (vRim + uLift);
 #endif
-  float fog = clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0);
+  float fog = clamp(vFog, 0.0, 1.0);
 #if TRANSPARENT
   fragColor = vec4(min(mix(col, uFogColor, fog), uCeil), uColor.a);
 #else
