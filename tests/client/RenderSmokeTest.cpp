@@ -400,10 +400,11 @@ TEST_F(RenderSmokeTest, FogHidesFarObjectsInTheFogColour) {
   EXPECT_LE(Distance(p.At(W / 4, 5), cam->backgroundColor), 3) << "the quads leave the top to the background";
 }
 
-// A plain flat face gets its whole colour per vertex (it is linear over the face); a patterned one
-// works it out per pixel. With a pattern that shows nothing the two must give the same picture:
-// bands, rim (strong on ground seen edge-on), the global dim's lift and fog alike.
-TEST_F(RenderSmokeTest, APlainFlatFaceLooksAsOneWithAnInvisiblePattern) {
+// A plain mesh's bands carry its colour and the lift, and a plain flat face gets its whole colour
+// per vertex (it is linear over the face); a patterned mesh works its colour out per pixel. With a
+// pattern that shows nothing the two must give the same picture: bands, rim (strong on ground seen
+// edge-on), the global dim's lift and fog alike, round shapes and flat ones.
+TEST_F(RenderSmokeTest, APlainMeshLooksAsOneWithAnInvisiblePattern) {
   Engine engine;
   GameObject* camGo = GameObject::Create("Cam");
   camGo->GetTransform().SetPosition({0, 1.5f, -4});
@@ -419,15 +420,19 @@ TEST_F(RenderSmokeTest, APlainFlatFaceLooksAsOneWithAnInvisiblePattern) {
   RenderSettings::fogEndDistance = 90;
   ShaderGlobals::SetColor("_Global_DimColor", Color(0.2f, 0.1f, 0.3f));
   ShaderGlobals::SetFloat("_Global_Dim", 0.3f);
-  std::vector<MeshRenderer*> flat = {
+  std::vector<MeshRenderer*> meshes = {
       Mesh("Ground", nullptr, MeshShape::Box({60, 1, 160}), Ground, {0, -0.5f, 70}),
       Mesh("Crate", nullptr, MeshShape::Box({1, 1, 1}), LeftMarker, {-1, 0.5f, 3}, {10, 35, 0}),
       Mesh("Slab", nullptr, MeshShape::Box({2, 0.3f, 1}), RightMarker, {1.4f, 0.8f, 5}, {-20, -15, 30}),
       Mesh("Sheet", nullptr, MeshShape::Plane(3, 3), Track, {0, 2.2f, 12}, {-60, 0, 0}),
+      Mesh("Ball", nullptr, MeshShape::Sphere(0.6f), Body, {0.2f, 1.0f, 4}),
+      Mesh("Limb", nullptr, MeshShape::Capsule(0.25f, 1.4f), Skin, {-1.8f, 1.2f, 6}, {0, 0, 40}),
+      Mesh("Lamp", nullptr, MeshShape::Sphere(0.4f), RightMarker, {1.8f, 1.8f, 7}),
   };
-  flat[1]->material.unlit = true;
+  meshes[1]->material.unlit = true;
+  meshes.back()->material.emissive = true;
   Picture plain = Frames(2, 0);
-  for (MeshRenderer* mr : flat) {
+  for (MeshRenderer* mr : meshes) {
     mr->material.pattern = MaterialPattern::Gradient;
     mr->material.patternColor = Color(1, 0, 0, 0);
   }

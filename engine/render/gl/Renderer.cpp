@@ -89,7 +89,7 @@ Renderer::~Renderer() {
 
 Renderer::MeshProgram* Renderer::ProgramFor(int index) {
   if (index < 0 || index >= ProgramCount) index = 0;
-  const int pattern = index / 4;
+  const int pattern = PatternOf(index);
   const bool transparent = (index / 2) % 2 == 1, flat = index % 2 == 1;
   MeshProgram& p = meshPrograms_[index];
   if (!p.tried) {
@@ -483,26 +483,37 @@ void Renderer::DrawItem_(const DrawItem& it, GLenum& frontFace) {
   // Lit, flat or glowing; dimmed or not. Emissive glows through dim and fog.
   int shading = mat.emissive ? 2 : (mat.unlit ? 1 : 0);
   shading |= (mat.receivesDim && !mat.emissive) ? 4 : 0;
-  if (shading != p.shading) {
+  // A plain program's bands carry the colour too.
+  const bool plain = PatternOf(it.program) == 0;
+  if (shading != p.shading || (plain && !(mat.color == p.bandColor))) {
     p.shading = shading;
+    p.bandColor = mat.color;
     // mix(c, dimColor, d) = c (1 - d) + dimColor d: the bands and the rim shrink, the lift adds;
     // the UI's veils, over everything, map that result once more (and the fog colour with it).
-    float keep = ((shading & 4) ? 1.0f - dim_ : 1.0f) * veil_.keep;
-    float d = (shading & 4) ? dim_ : 0.0f;
+    const float keep = ((shading & 4) ? 1.0f - dim_ : 1.0f) * veil_.keep;
+    const float d = (shading & 4) ? dim_ : 0.0f;
+    Color band[3];
+    float rim = 0.0f;
     if ((shading & 3) == 0) {
-      glUniform3f(p.light0, ambient_.r * keep, ambient_.g * keep, ambient_.b * keep);
-      glUniform3f(p.light1, (mid_.r - ambient_.r) * keep, (mid_.g - ambient_.g) * keep, (mid_.b - ambient_.b) * keep);
-      glUniform3f(p.light2, (sunColor_.r - mid_.r) * keep, (sunColor_.g - mid_.g) * keep, (sunColor_.b - mid_.b) * keep);
-      glUniform1f(p.rim, 0.22f * keep);
+      band[0] = ambient_ * keep;
+      band[1] = Color(mid_.r - ambient_.r, mid_.g - ambient_.g, mid_.b - ambient_.b, 0) * keep;
+      band[2] = Color(sunColor_.r - mid_.r, sunColor_.g - mid_.g, sunColor_.b - mid_.b, 0) * keep;
+      rim = 0.22f * keep;
     } else {
-      float glow = (mat.emissive ? 1.08f : 1.0f) * keep;
-      glUniform3f(p.light0, glow, glow, glow);
-      glUniform3f(p.light1, 0, 0, 0);
-      glUniform3f(p.light2, 0, 0, 0);
-      glUniform1f(p.rim, 0.0f);
+      const float glow = (mat.emissive ? 1.08f : 1.0f) * keep;
+      band[0] = Color(glow, glow, glow, 0);
+      band[1] = band[2] = Color(0, 0, 0, 0);
     }
-    glUniform3f(p.lift, dimColor_.r * d * veil_.keep + veil_.lift.r, dimColor_.g * d * veil_.keep + veil_.lift.g,
-                dimColor_.b * d * veil_.keep + veil_.lift.b);
+    const Color lift = dimColor_ * (d * veil_.keep) + veil_.lift;
+    if (plain) {
+      for (Color& b : band) b = b * mat.color;
+      band[0] = band[0] + lift;
+    }
+    glUniform3f(p.light0, band[0].r, band[0].g, band[0].b);
+    glUniform3f(p.light1, band[1].r, band[1].g, band[1].b);
+    glUniform3f(p.light2, band[2].r, band[2].g, band[2].b);
+    glUniform1f(p.rim, rim);
+    glUniform3f(p.lift, lift.r, lift.g, lift.b);
     float range = fogEnd_ - fogStart_;
     float inv = range > 1e-3f ? 1.0f / range : 1000.0f;
     bool fog = fogOn_ > 0.5f && !mat.emissive;

@@ -106,6 +106,7 @@ class Renderer {
     GLint viewProj, model, normalMat, camPos, camForward, lightDir, rim, fogColor, ceil;
     GLint color, patternColor, pattern, light0, light1, light2, lift, fog;
     int shading = -1;  // the material class whose band, dim and fog uniforms are loaded
+    Color bandColor;   // and, in a plain program, the colour its bands carry
   };
   static constexpr int PatternCount = 7;
   // Programs: pattern x (opaque, transparent) x (round, flat-faced).
@@ -122,6 +123,7 @@ class Renderer {
   static constexpr int ProgramIndex(int pattern, bool transparent, bool flat) {
     return (pattern * 2 + (transparent ? 1 : 0)) * 2 + (flat ? 1 : 0);
   }
+  static constexpr int PatternOf(int program) { return program / 4; }
   MeshProgram* ProgramFor(int index);
   void UseProgram(MeshProgram& p);
   void DrawShadows(const Matrix4x4& viewProj);

@@ -21,16 +21,12 @@ uniform vec3 uLight0;
 uniform vec3 uLight1;
 uniform vec3 uLight2;
 uniform vec2 uFog;          // fog = clamp(depth * x + y)
-#if FLAT && PATTERN == 0
-uniform vec4 uColor;
-uniform vec3 uLift;
-#endif
 // Depth along the view axis is linear over a triangle, and so is the fog ramp made of it: only its
 // clamp is left to each pixel, so large ground faces still fog correctly. FLAT shapes (boxes,
 // planes, ribbons) have one normal per face, so their bands are found here, and a plain one (no
 // pattern) its whole colour, which is as linear over the face: the lane and the ground are most
 // of a level's pixels. Round ones pass the normal on and cut the bands per pixel, which keeps the
-// band edges round.
+// band edges round. Plain programs get bands that carry the colour and the lift (see below).
 #if FLAT
 out vec4 vLight;   // band colour, rim; plain: the lit colour, 0
 #else
@@ -53,7 +49,7 @@ void main() {
   float b1 = clamp(ndl * 14.0 + 0.5, 0.0, 1.0);
   float b2 = clamp(ndl * 14.0 - 5.8, 0.0, 1.0);
 #if PATTERN == 0
-  vLight = vec4(uColor.rgb * (uLight0 + uLight1 * b1 + uLight2 * b2) + (rim + uLift), 0.0);
+  vLight = vec4(uLight0 + uLight1 * b1 + uLight2 * b2 + rim, 0.0);
 #else
   vLight = vec4(uLight0 + uLight1 * b1 + uLight2 * b2, rim);
 #endif
@@ -72,8 +68,10 @@ void main() {
 
 // Per draw the renderer folds material and scene into the uniforms: uLight0..2 give the three
 // bands (all equal for flat materials), scaled down by the dim with uLift adding the dim colour,
-// and uFog the fog ramp (zero when fog is off or the material glows). Every operation counts on
-// a software rasteriser, so nothing is computed per pixel that a uniform can carry.
+// and uFog the fog ramp (zero when fog is off or the material glows). In the plain programs (no
+// pattern) the bands are multiplied by the colour and the first one holds the lift as well. Every
+// operation counts on a software rasteriser, so nothing is computed per pixel that a uniform can
+// carry.
 inline constexpr const char* MeshFragment = R"(
 precision highp float;
 #if FLAT
@@ -171,7 +169,11 @@ void main() {
   float ndl = dot(vNormal, -uLightDir);
   float b1 = clamp(ndl * 14.0 + 0.5, 0.0, 1.0);
   float b2 = clamp(ndl * 14.0 - 5.8, 0.0, 1.0);
+#if PATTERN == 0
+  vec3 col = uLight0 + uLight1 * b1 + uLight2 * b2 + vRim;
+#else
   vec3 col = base * (uLight0 + uLight1 * b1 + uLight2 * b2) + (vRim + uLift);
+#endif
 #endif
   float fog = clamp(vFog, 0.0, 1.0);
 #if TRANSPARENT
