@@ -331,14 +331,13 @@ UiRenderer::OpenRows UiRenderer::DrawOccluders() {
 
 void UiRenderer::FindVeils() {
   // From the top down, so the insides over an item are a tail of insides_ that only grows.
-  const Vector2 screen{static_cast<float>(width_), static_cast<float>(height_)};
-  std::vector<Inside> over;
+  insidesOver_.clear();
   size_t tail = insides_.size();
   for (size_t i = items_.size(); i-- > 0;) {
     bool grew = false;
     while (tail > 0 && insides_[tail - 1].item > i) --tail, grew = true;
-    if (grew) over.assign(insides_.begin() + static_cast<std::ptrdiff_t>(tail), insides_.end());
-    if (IsVeil(i, over)) veils_.push_back(i);
+    if (grew) insidesOver_.assign(insides_.begin() + static_cast<std::ptrdiff_t>(tail), insides_.end());
+    if (IsVeil(i, insidesOver_)) veils_.push_back(i);
   }
   std::reverse(veils_.begin(), veils_.end());
   veiledFrom_.assign(veils_.size() + 1, Veil());

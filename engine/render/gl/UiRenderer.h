@@ -192,6 +192,7 @@ class UiRenderer {
   Veil sceneVeil_, veil_;
   unsigned long long veilSerial_ = 1;
   std::vector<Rect> pieces_, cut_;  // RectLessHidden's scratch
+  std::vector<Inside> insidesOver_;  // FindVeils' scratch
   std::vector<Vertex> verts_;
   // The depth the quads being added are drawn at: the item's own.
   float quadDepth_ = 0.0f;
