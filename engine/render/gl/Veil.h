@@ -4,7 +4,7 @@
 // commutes with every blend drawn before it: drawing all that is under the rect in mapped colours
 // gives the same picture without drawing the rect. The mapped colours are uniforms (the sky, the
 // mesh bands and fog, a MAD in the billboard and UI shaders), where the rect itself is a blend over
-// every pixel: on llvmpipe 1-2 ms of a popup's 8-11 ms frame, 2-3 ms under the win screen's two.
+// every pixel: on llvmpipe 1.0-1.8 ms of a popup's 9-12 ms frame, 1.6-2.7 ms for the win screen's two.
 #include "engine/core/Math.h"
 
 namespace engine {
