@@ -1,7 +1,8 @@
 // Renders a small scene through the real window, GL context and renderer (offscreen EGL on Mesa),
 // saves the picture as a PNG and checks what ended up in it: the sky, a figure, left and right kept
 // the right way round, the dim, fog, a rounded UI panel with text and a coin icon, what opaque UI
-// hides, and that a popup's see-through dim, folded into the colours under it, looks as drawn.
+// hides, that a popup's see-through dim, folded into the colours under it, looks as drawn, and that
+// plain meshes (colour folded into their bands and vertices) look as patterned ones work it out.
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
