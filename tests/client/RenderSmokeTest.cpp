@@ -6,9 +6,13 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -735,6 +739,29 @@ TEST_F(RenderSmokeTest, SwapLeavesNoFrameUndrawn) {
     glDeleteSync(fence);
     EXPECT_TRUE(state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED) << "frame " << i << " still queued";
   }
+}
+
+TEST_F(RenderSmokeTest, TheRasterisersThreadsRunOneToACore) {
+  // Left to the kernel, two of them often queued on one core while another stood idle.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "needs two cores";
+  std::vector<int> cores;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    std::ifstream in(task.path() / "comm");
+    std::string name;
+    if (!std::getline(in, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    ASSERT_EQ(sched_getaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof set, &set), 0);
+    EXPECT_EQ(CPU_COUNT(&set), 1) << name;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+      if (CPU_ISSET(c, &set)) cores.push_back(c);
+  }
+  ASSERT_EQ(cores.size(), 2u) << "LP_NUM_THREADS asks llvmpipe for two";
+  EXPECT_NE(cores[0], cores[1]);
 }
 
 TEST_F(RenderSmokeTest, ScreenshotToAMissingFolderFailsCleanly) {

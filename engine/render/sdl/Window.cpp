@@ -4,10 +4,18 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
+#include "engine/core/ThreadPriority.h"
 
 namespace engine {
+
+namespace {
+// The name Mesa's llvmpipe gives its rasteriser threads ("llvmpipe-0", ...).
+constexpr std::string_view SoftwareRasteriserThreads = "llvmpipe-";
+}  // namespace
 
 Window::~Window() { Close(); }
 
@@ -75,6 +83,9 @@ bool Window::Open(const Options& o) {
     return false;
   }
   Log::Message("GL: " + glDescription_);
+  // llvmpipe starts its rasteriser threads with the context.
+  if (const int spread = SpreadThreadsOverCores(SoftwareRasteriserThreads))
+    Log::Message("GL: " + std::to_string(spread) + " rasteriser threads, one per core");
   return true;
 }
 
