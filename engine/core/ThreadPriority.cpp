@@ -57,7 +57,7 @@ int SpreadThreadsOverCores(std::string_view namePrefix) {
     if (!std::getline(in, name) || name.compare(0, namePrefix.size(), namePrefix) != 0) continue;
     threads.emplace_back(name, static_cast<pid_t>(std::stol(task.path().filename().string())));
   }
-  if (ec || threads.empty() || threads.size() > cores.size()) return 0;
+  if (ec || threads.empty() || threads.size() != cores.size()) return 0;
   std::sort(threads.begin(), threads.end());
   int placed = 0;
   for (size_t i = 0; i < threads.size(); ++i) {

@@ -741,12 +741,25 @@ TEST_F(RenderSmokeTest, SwapLeavesNoFrameUndrawn) {
   }
 }
 
-TEST_F(RenderSmokeTest, TheRasterisersThreadsRunOneToACore) {
-  // Left to the kernel, two of them often queued on one core while another stood idle.
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-  if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "needs two cores";
+TEST(RenderThreads, TheRasterisersThreadsRunOneToACore) {
+  // llvmpipe makes a thread per core the context's thread may run on; left to the kernel, two of
+  // them often queued on one core while another stood idle. Two cores, as on the CI machine.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("LP_NUM_THREADS", "2", 1);
+  cpu_set_t before, two;
+  CPU_ZERO(&before);
+  CPU_ZERO(&two);
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
+    if (CPU_ISSET(c, &before)) CPU_SET(c, &two), ++n;
+  if (CPU_COUNT(&two) < 2) GTEST_SKIP() << "needs two cores";
+  ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+  Window window;
+  Window::Options o;
+  o.width = 64;
+  o.height = 64;
+  o.hidden = true;
+  const bool opened = window.Open(o);
   std::vector<int> cores;
   std::error_code ec;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
@@ -760,8 +773,12 @@ TEST_F(RenderSmokeTest, TheRasterisersThreadsRunOneToACore) {
     for (int c = 0; c < CPU_SETSIZE; ++c)
       if (CPU_ISSET(c, &set)) cores.push_back(c);
   }
-  ASSERT_EQ(cores.size(), 2u) << "LP_NUM_THREADS asks llvmpipe for two";
+  window.Close();
+  sched_setaffinity(0, sizeof before, &before);
+  ASSERT_TRUE(opened) << window.Error();
+  ASSERT_EQ(cores.size(), 2u) << "a rasteriser thread per core";
   EXPECT_NE(cores[0], cores[1]);
+  EXPECT_TRUE(CPU_ISSET(cores[0], &two) && CPU_ISSET(cores[1], &two));
 }
 
 TEST_F(RenderSmokeTest, ScreenshotToAMissingFolderFailsCleanly) {

@@ -87,33 +87,66 @@ class NamedThreads {
 };
 #endif
 
-TEST(ThreadPlacement, EachNamedThreadGetsACoreOfItsOwnAndNoOtherThreadMoves) {
-#if !defined(__linux__)
-  GTEST_SKIP() << "threads are only placed on Linux and Android";
-#else
-  const std::set<int> allowed = CoresOfThisThread();
-  if (allowed.size() < 2) GTEST_SKIP() << "needs two cores";
-  NamedThreads raster("spreadtest-", 2);
-  NamedThreads other("otherthread-", 1);
-  EXPECT_EQ(engine::SpreadThreadsOverCores("spreadtest-"), 2);
-  const auto placed = raster.Finish();
-  ASSERT_EQ(placed[0].size(), 1u);
-  ASSERT_EQ(placed[1].size(), 1u);
-  EXPECT_NE(*placed[0].begin(), *placed[1].begin());
-  EXPECT_TRUE(allowed.count(*placed[0].begin()) && allowed.count(*placed[1].begin()));
-  EXPECT_EQ(other.Finish()[0], allowed);
-  EXPECT_EQ(CoresOfThisThread(), allowed);
-#endif
-}
+#if defined(__linux__)
+// Runs on the first `count` of the calling thread's cores until it goes.
+class OnFirstCores {
+ public:
+  explicit OnFirstCores(size_t count) {
+    CPU_ZERO(&before_);
+    sched_getaffinity(0, sizeof before_, &before_);
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int c = 0; c < CPU_SETSIZE && cores_.size() < count; ++c)
+      if (CPU_ISSET(c, &before_)) CPU_SET(c, &some), cores_.insert(c);
+    sched_setaffinity(0, sizeof some, &some);
+  }
+  ~OnFirstCores() { sched_setaffinity(0, sizeof before_, &before_); }
+  const std::set<int>& Cores() const { return cores_; }
 
-TEST(ThreadPlacement, MoreThreadsThanCoresAreLeftWhereTheyMayRun) {
+ private:
+  cpu_set_t before_;
+  std::set<int> cores_;
+};
+#endif
+
+TEST(ThreadPlacement, OnlyAThreadPerCoreIsPlacedAndNoOtherThreadMoves) {
 #if !defined(__linux__)
   GTEST_SKIP() << "threads are only placed on Linux and Android";
 #else
-  const std::set<int> allowed = CoresOfThisThread();
-  NamedThreads many("spreadmany-", static_cast<int>(allowed.size()) + 1);
-  EXPECT_EQ(engine::SpreadThreadsOverCores("spreadmany-"), 0);
-  for (const std::set<int>& cores : many.Finish()) EXPECT_EQ(cores, allowed);
+  struct Case {
+    size_t cores;
+    int threads;
+    bool placed;
+  };
+  const Case cases[] = {
+      {2, 2, true},   // one each
+      {2, 3, false},  // two would share a core for good
+      {3, 2, false},  // the kernel has an idle core for them
+      {1, 1, true},
+  };
+  const size_t available = CoresOfThisThread().size();
+  if (available < 2) GTEST_SKIP() << "needs two cores";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads on " + std::to_string(c.cores) + " cores");
+    if (c.cores > available) continue;  // two cores (the CI machine's) run all but the three-core case
+    const OnFirstCores limit(c.cores);
+    const std::set<int>& allowed = limit.Cores();
+    NamedThreads named("spreadtest-", c.threads);
+    NamedThreads other("otherthread-", 1);
+    EXPECT_EQ(engine::SpreadThreadsOverCores("spreadtest-"), c.placed ? c.threads : 0);
+    std::set<int> taken;
+    for (const std::set<int>& cores : named.Finish()) {
+      if (!c.placed) {
+        EXPECT_EQ(cores, allowed);
+        continue;
+      }
+      ASSERT_EQ(cores.size(), 1u);
+      EXPECT_TRUE(allowed.count(*cores.begin()));
+      EXPECT_TRUE(taken.insert(*cores.begin()).second) << "core " << *cores.begin() << " given twice";
+    }
+    EXPECT_EQ(other.Finish()[0], allowed);
+    EXPECT_EQ(CoresOfThisThread(), allowed);
+  }
 #endif
 }
 
