@@ -57,14 +57,15 @@ int SpreadThreadsOverCores(std::string_view namePrefix) {
     if (!std::getline(in, name) || name.compare(0, namePrefix.size(), namePrefix) != 0) continue;
     threads.emplace_back(name, static_cast<pid_t>(std::stol(task.path().filename().string())));
   }
-  if (ec || threads.empty() || threads.size() != cores.size()) return 0;
+  if (ec || threads.empty() || threads.size() > cores.size()) return 0;
   std::sort(threads.begin(), threads.end());
+  const size_t n = threads.size();
   int placed = 0;
-  for (size_t i = 0; i < threads.size(); ++i) {
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cores[i], &one);
-    if (sched_setaffinity(threads[i].second, sizeof one, &one) == 0) ++placed;
+  for (size_t i = 0; i < n; ++i) {
+    cpu_set_t share;
+    CPU_ZERO(&share);
+    for (size_t j = i; j < cores.size(); j += n) CPU_SET(cores[j], &share);
+    if (sched_setaffinity(threads[i].second, sizeof share, &share) == 0) ++placed;
   }
   return placed;
 #else

@@ -85,7 +85,7 @@ bool Window::Open(const Options& o) {
   Log::Message("GL: " + glDescription_);
   // llvmpipe starts its rasteriser threads with the context.
   if (const int spread = SpreadThreadsOverCores(SoftwareRasteriserThreads))
-    Log::Message("GL: " + std::to_string(spread) + " rasteriser threads, one per core");
+    Log::Message("GL: " + std::to_string(spread) + " rasteriser threads, each on cores of its own");
   return true;
 }
 

@@ -109,43 +109,43 @@ class OnFirstCores {
 };
 #endif
 
-TEST(ThreadPlacement, OnlyAThreadPerCoreIsPlacedAndNoOtherThreadMoves) {
+TEST(ThreadPlacement, NamedThreadsShareTheCoresOutAndNoOtherThreadMoves) {
 #if !defined(__linux__)
   GTEST_SKIP() << "threads are only placed on Linux and Android";
 #else
   struct Case {
     size_t cores;
     int threads;
-    bool placed;
+    // Each named thread's cores, as positions among the allowed ones; empty: none is placed.
+    std::vector<std::set<int>> shares;
   };
   const Case cases[] = {
-      {2, 2, true},   // one each
-      {2, 3, false},  // two would share a core for good
-      {3, 2, false},  // the kernel has an idle core for them
-      {1, 1, true},
+      {2, 2, {{0}, {1}}},       // a core each
+      {1, 1, {{0}}},
+      {3, 2, {{0, 2}, {1}}},    // every second core each, from its own
+      {5, 2, {{0, 2, 4}, {1, 3}}},
+      {2, 3, {}},               // two would share a core for good
   };
   const size_t available = CoresOfThisThread().size();
   if (available < 2) GTEST_SKIP() << "needs two cores";
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.threads) + " threads on " + std::to_string(c.cores) + " cores");
-    if (c.cores > available) continue;  // two cores (the CI machine's) run all but the three-core case
+    if (c.cores > available) continue;  // the CI machine's two cores run the cases with two or fewer
     const OnFirstCores limit(c.cores);
-    const std::set<int>& allowed = limit.Cores();
+    const std::vector<int> allowed(limit.Cores().begin(), limit.Cores().end());
     NamedThreads named("spreadtest-", c.threads);
     NamedThreads other("otherthread-", 1);
-    EXPECT_EQ(engine::SpreadThreadsOverCores("spreadtest-"), c.placed ? c.threads : 0);
-    std::set<int> taken;
-    for (const std::set<int>& cores : named.Finish()) {
-      if (!c.placed) {
-        EXPECT_EQ(cores, allowed);
-        continue;
-      }
-      ASSERT_EQ(cores.size(), 1u);
-      EXPECT_TRUE(allowed.count(*cores.begin()));
-      EXPECT_TRUE(taken.insert(*cores.begin()).second) << "core " << *cores.begin() << " given twice";
+    EXPECT_EQ(engine::SpreadThreadsOverCores("spreadtest-"), c.shares.empty() ? 0 : c.threads);
+    const auto got = named.Finish();
+    for (size_t i = 0; i < got.size(); ++i) {
+      std::set<int> want;
+      if (c.shares.empty()) want = limit.Cores();
+      else
+        for (int k : c.shares[i]) want.insert(allowed[static_cast<size_t>(k)]);
+      EXPECT_EQ(got[i], want) << "thread " << i;
     }
-    EXPECT_EQ(other.Finish()[0], allowed);
-    EXPECT_EQ(CoresOfThisThread(), allowed);
+    EXPECT_EQ(other.Finish()[0], limit.Cores());
+    EXPECT_EQ(CoresOfThisThread(), limit.Cores());
   }
 #endif
 }
