@@ -85,9 +85,7 @@ class NamedThreads {
   std::vector<std::set<int>> cores_;
   std::vector<std::thread> threads_;
 };
-#endif
 
-#if defined(__linux__)
 // Runs on the first `count` of the calling thread's cores until it goes.
 class OnFirstCores {
  public:
