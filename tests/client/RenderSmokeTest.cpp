@@ -768,7 +768,12 @@ TEST(RenderThreads, TheRasterisersThreadsRunOneToACore) {
     if (!std::getline(in, name) || name.rfind("llvmpipe-", 0) != 0) continue;
     cpu_set_t set;
     CPU_ZERO(&set);
-    ASSERT_EQ(sched_getaffinity(static_cast<pid_t>(std::stol(task.path().filename().string())), sizeof set, &set), 0);
+    // No early return before the window closes and this thread gets its cores back.
+    const pid_t tid = static_cast<pid_t>(std::stol(task.path().filename().string()));
+    if (sched_getaffinity(tid, sizeof set, &set) != 0) {
+      ADD_FAILURE() << "no affinity for " << name;
+      continue;
+    }
     EXPECT_EQ(CPU_COUNT(&set), 1) << name;
     for (int c = 0; c < CPU_SETSIZE; ++c)
       if (CPU_ISSET(c, &set)) cores.push_back(c);
