@@ -1,7 +1,7 @@
 #pragma once
 // A sound: mono samples in [-1, 1] at 44.1 kHz, with a name (what play records and logs show).
 // Clips are shared between the sources and the backend through shared_ptr; each has a process-wide
-// id that the backend keys its converted copies by.
+// id that the backend keys its chunks by.
 //
 // A clip can be made from a recipe instead of samples: the samples are made on the first call that
 // needs them (from any thread, once), so a clip that is only named in play records, as in the

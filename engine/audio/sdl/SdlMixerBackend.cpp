@@ -13,6 +13,14 @@ namespace engine {
 
 namespace {
 constexpr int kEffectTag = 1;
+// The device plays the clips' own format, 44.1 kHz mono floats, and SDL converts each callback's
+// worth to whatever the hardware takes. A chunk is then the clip's samples themselves: a 16-bit
+// stereo copy of every clip played (2.6 MB for the music alone) stays unmade.
+constexpr int kDeviceFrequency = AudioClip::SampleRate;
+constexpr Uint16 kDeviceFormat = AUDIO_F32SYS;
+constexpr int kDeviceChannels = 1;
+constexpr int kDeviceChunkFrames = 1024;
+int OpenMixer() { return Mix_OpenAudioDevice(kDeviceFrequency, kDeviceFormat, kDeviceChannels, kDeviceChunkFrames, nullptr, 0); }
 int MixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 }  // namespace
 
@@ -66,13 +74,12 @@ void SdlMixerBackend::OpenInBackground(const OpenOptions& options) {
 SdlMixerBackend::Opened SdlMixerBackend::OpenDevice(bool dummyWhenNoDevice, bool ownsAudio) {
   Opened o;
   o.ownsAudio = ownsAudio;
-  if (Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (OpenMixer() != 0) {
     const std::string why = Mix_GetError();
     const char* current = SDL_GetCurrentAudioDriver();
     const bool canFallBack = dummyWhenNoDevice && ownsAudio && !(current && std::string(current) == "dummy");
     // Restarting the audio on another driver leaves SDL's count of its users as it is.
-    if (!canFallBack || SDL_AudioInit("dummy") != 0 ||
-        Mix_OpenAudio(AudioClip::SampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (!canFallBack || SDL_AudioInit("dummy") != 0 || OpenMixer() != 0) {
       o.error = "cannot open the audio device: " + why;
       return o;
     }
@@ -80,7 +87,7 @@ SdlMixerBackend::Opened SdlMixerBackend::OpenDevice(bool dummyWhenNoDevice, bool
   }
   Uint16 format = 0;
   Mix_QuerySpec(&o.frequency, &format, &o.channels);
-  if (format != AUDIO_S16SYS || o.channels < 1 || o.frequency <= 0) {
+  if (format != kDeviceFormat || o.channels != kDeviceChannels || o.frequency != kDeviceFrequency) {
     o.error = "unexpected audio format";
     Mix_CloseAudio();
     return o;
@@ -144,45 +151,40 @@ void SdlMixerBackend::Close() {
 
 std::string SdlMixerBackend::Description() const {
   if (!open_) return "closed";
-  return std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels";
+  return std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + (channels_ == 1 ? " channel" : " channels");
 }
 
-std::vector<int16_t> SdlMixerBackend::Convert(const std::vector<float>& src, int frequency, int channels) {
-  std::vector<int16_t> pcm;
-  if (src.empty()) return pcm;
-  // Linear resampling to the device rate, the mono signal copied to every channel.
-  double step = static_cast<double>(AudioClip::SampleRate) / frequency;
-  size_t frames = static_cast<size_t>(std::floor(static_cast<double>(src.size() - 1) / step)) + 1;
-  pcm.resize(frames * static_cast<size_t>(channels));
-  for (size_t f = 0; f < frames; ++f) {
-    double pos = static_cast<double>(f) * step;
-    size_t i = static_cast<size_t>(pos);
-    double frac = pos - static_cast<double>(i);
-    float a = src[std::min(i, src.size() - 1)], b = src[std::min(i + 1, src.size() - 1)];
-    float v = std::clamp(static_cast<float>(a + (b - a) * frac), -1.0f, 1.0f);
-    auto s = static_cast<int16_t>(std::lround(v * 32767.0f));
-    for (int ch = 0; ch < channels; ++ch) pcm[f * static_cast<size_t>(channels) + static_cast<size_t>(ch)] = s;
-  }
-  return pcm;
+std::vector<float> SdlMixerBackend::ClampedCopy(const std::vector<float>& in_samples) {
+  // A clip's samples are meant to lie in [-1, 1]; one that strays is clipped once, here, as the
+  // hardware would, and not again for every play at each volume.
+  const bool inRange = std::all_of(in_samples.begin(), in_samples.end(), [](float s) { return s >= -1.0f && s <= 1.0f; });
+  if (inRange) return {};
+  std::vector<float> out(in_samples.size());
+  std::transform(in_samples.begin(), in_samples.end(), out.begin(), [](float s) { return std::clamp(s, -1.0f, 1.0f); });
+  return out;
 }
 
-Mix_Chunk* SdlMixerBackend::Keep(unsigned long long clipId, std::vector<int16_t> pcm) {
+Mix_Chunk* SdlMixerBackend::Keep(const std::shared_ptr<const AudioClip>& clip, std::vector<float> clamped) {
   // Made twice (on a worker and at once for a play that could not wait): the first one stays.
-  if (auto it = chunks_.find(clipId); it != chunks_.end()) return it->second.chunk;
-  Converted c;
-  c.pcm = std::move(pcm);
-  // The chunk points into our buffer; freeing the chunk leaves the buffer to us.
-  if (!c.pcm.empty())
-    c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
-  Mix_Chunk* chunk = c.chunk;
-  chunks_.emplace(clipId, std::move(c));
+  if (auto it = chunks_.find(clip->Id()); it != chunks_.end()) return it->second.chunk;
+  Playable p;
+  p.clip = clip;
+  p.clamped = std::move(clamped);
+  // The chunk points into the clip's samples (or their clipped copy), which the entry keeps alive;
+  // freeing the chunk leaves them alone.
+  const std::vector<float>& samples = p.clamped.empty() ? clip->Samples() : p.clamped;
+  if (!samples.empty())
+    p.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<float*>(samples.data())),
+                                static_cast<Uint32>(samples.size() * sizeof(float)));
+  Mix_Chunk* chunk = p.chunk;
+  chunks_.emplace(clip->Id(), std::move(p));
   return chunk;
 }
 
-Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
-  auto it = chunks_.find(clip.Id());
+Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+  auto it = chunks_.find(clip->Id());
   if (it != chunks_.end()) return it->second.chunk;
-  return Keep(clip.Id(), Convert(clip.Samples(), frequency_, channels_));
+  return Keep(clip, ClampedCopy(clip->Samples()));
 }
 
 int SdlMixerBackend::ChannelForSource(unsigned long long sourceId) {
@@ -209,7 +211,7 @@ void SdlMixerBackend::PlayOneShot(const std::shared_ptr<const AudioClip>& clip, 
     }
     return;
   }
-  Mix_Chunk* chunk = ChunkFor(*clip);
+  Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return;
   int ch = Mix_GroupAvailable(kEffectTag);
   if (ch < 0) ch = Mix_GroupOldest(kEffectTag);
@@ -236,7 +238,7 @@ void SdlMixerBackend::PlayOnSource(unsigned long long sourceId, const std::share
   if (ch < 0) return;
   waiting_.erase(sourceId);
   if (chunks_.count(clip->Id()) || clip->IsSynthesized()) {
-    Mix_Chunk* chunk = ChunkFor(*clip);
+    Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk) Start(ch, chunk, volume, loop);
     return;
   }
@@ -244,20 +246,18 @@ void SdlMixerBackend::PlayOnSource(unsigned long long sourceId, const std::share
   Mix_HaltChannel(ch);
   waiting_[sourceId] = {clip, volume, loop};
   if (!making_.count(clip->Id()))
-    making_[clip->Id()] = std::async(std::launch::async, [clip, f = frequency_, n = channels_] {
-      return Convert(clip->Samples(), f, n);
-    });
+    making_[clip->Id()] = {clip, std::async(std::launch::async, [clip] { return ClampedCopy(clip->Samples()); })};
 }
 
 void SdlMixerBackend::Poll() {
   if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishOpening();
   if (!open_) return;
   for (auto it = making_.begin(); it != making_.end();) {
-    if (it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    if (it->second.samples.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
       ++it;
       continue;
     }
-    Keep(it->first, it->second.get());
+    Keep(it->second.clip, it->second.samples.get());
     it = making_.erase(it);
   }
   for (auto it = waiting_.begin(); it != waiting_.end();) {

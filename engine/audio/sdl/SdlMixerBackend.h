@@ -1,5 +1,6 @@
 #pragma once
-// Sound through SDL_mixer. Open() opens the audio device (44.1 kHz, 16-bit); without a device it
+// Sound through SDL_mixer. Open() opens the audio device (44.1 kHz mono floats, the clips' own
+// format; SDL converts for the hardware); without a device it
 // fails, says why in Error(), and the backend stays silent (sources still record their plays).
 // With SDL_AUDIODRIVER=dummy (or OpenOptions::driver "dummy") the device opens and plays into nothing.
 //
@@ -10,8 +11,9 @@
 // device open. Until then the worker alone touches SDL's audio; the main thread only looks at the
 // result once the worker has handed it over, so the two never share state.
 //
-// Clips are converted once to the device's rate and channel count and kept, keyed by clip id.
-// A source's main clip (the music) whose samples are not made yet is made and converted on a worker
+// A clip's chunk plays the clip's own samples (keyed by clip id, the clip kept alive with it): no
+// copy is made unless a sample strays outside [-1, 1], which is clipped once.
+// A source's main clip (the music) whose samples are not made yet is made on a worker
 // thread and starts playing on the first Poll after it is ready, so a long recipe never stalls a
 // frame (the music starts a moment late instead); stopping or replacing it before then cancels
 // the start. One-shots are short and are made at once, since they must sound when asked.
@@ -57,7 +59,7 @@ class SdlMixerBackend : public AudioBackend {
   bool IsOpen() const { return open_; }
   bool IsOpening() const { return opening_.valid(); }
   const std::string& Error() const { return error_; }
-  // The device's format once open ("44100 Hz, 2 channels").
+  // The device's format once open ("44100 Hz, 1 channel").
   std::string Description() const;
 
   void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volume) override;
@@ -75,9 +77,14 @@ class SdlMixerBackend : public AudioBackend {
   size_t WaitingSources() const { return waiting_.size(); }
 
  private:
-  struct Converted {
-    std::vector<int16_t> pcm;
+  struct Playable {
+    std::shared_ptr<const AudioClip> clip;  // whose samples the chunk plays
+    std::vector<float> clamped;             // or these, when some of them strayed outside [-1, 1]
     Mix_Chunk* chunk = nullptr;
+  };
+  struct Making {
+    std::shared_ptr<const AudioClip> clip;
+    std::future<std::vector<float>> samples;  // ClampedCopy's result
   };
   struct Waiting {
     std::shared_ptr<const AudioClip> clip;
@@ -101,9 +108,10 @@ class SdlMixerBackend : public AudioBackend {
   void Adopt(Opened opened);
   // Taking plays: open, or opening (kept until it is).
   bool Accepting() const { return open_ || opening_.valid(); }
-  static std::vector<int16_t> Convert(const std::vector<float>& src, int frequency, int channels);
-  Mix_Chunk* Keep(unsigned long long clipId, std::vector<int16_t> pcm);
-  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  // The samples clipped to [-1, 1]; empty when none needed it.
+  static std::vector<float> ClampedCopy(const std::vector<float>& in_samples);
+  Mix_Chunk* Keep(const std::shared_ptr<const AudioClip>& clip, std::vector<float> clamped);
+  Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
   int ChannelForSource(unsigned long long sourceId);
   void Start(int channel, Mix_Chunk* chunk, float volume, bool loop);
 
@@ -112,10 +120,10 @@ class SdlMixerBackend : public AudioBackend {
   int frequency_ = 0;
   int channels_ = 0;
   std::string error_;
-  std::map<unsigned long long, Converted> chunks_;
+  std::map<unsigned long long, Playable> chunks_;
   std::map<unsigned long long, int> sourceChannel_;
-  // Converted samples in the making, by clip id, and the sources waiting for them.
-  std::map<unsigned long long, std::future<std::vector<int16_t>>> making_;
+  // Clips being made, by clip id, and the sources waiting for them.
+  std::map<unsigned long long, Making> making_;
   std::map<unsigned long long, Waiting> waiting_;
   // While the device opens: its result, and the one-shots asked for meanwhile (oldest first).
   std::future<Opened> opening_;
