@@ -54,6 +54,7 @@ std::pair<int, int> AtlasSize(size_t names, int spriteSize) {
 
 void SpriteAtlas::Layout(const std::vector<std::string>& names, int spriteSize) {
   names_ = names;
+  spriteSize_ = spriteSize;
   slots_.clear();
   const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
   const int slot = spriteSize + 2 * Pad;
@@ -162,21 +163,34 @@ const SpriteAtlas::Slot* SpriteAtlas::Find(const std::string& name) const {
   return it == slots_.end() ? nullptr : &it->second;
 }
 
+namespace {
+// Opens a cache file and checks everything before its pixels: made for `key`, and sized as an atlas
+// of these names at this size must be. On Loaded, `in` is at the first pixel.
+CacheFile::LoadResult OpenPixels(const std::string& path, uint64_t key, size_t names, int spriteSize, std::ifstream* in,
+                                 Header* outHeader, std::vector<std::pair<int, int>>* outSizes) {
+  using LoadResult = CacheFile::LoadResult;
+  Header& h = *outHeader;
+  if (const LoadResult r = CacheFile::OpenHeader(path, kMagic, SpriteAtlas::FormatVersion, key, in, &h); r != LoadResult::Loaded)
+    return r;
+  const auto [aw, ah] = AtlasSize(names, spriteSize);
+  if (h.width > kMaxSide || h.height > kMaxSide || static_cast<int>(h.width) != aw || static_cast<int>(h.height) != ah)
+    return LoadResult::Damaged;
+  *outSizes = LevelSizes(aw, ah);
+  if (h.levels != outSizes->size()) return LoadResult::Damaged;
+  uint64_t bytes = 0;
+  for (auto [w, hh] : *outSizes) bytes += static_cast<uint64_t>(w) * static_cast<uint64_t>(hh) * 4;
+  if (h.payloadBytes != bytes) return LoadResult::Damaged;
+  return LoadResult::Loaded;
+}
+}  // namespace
+
 SpriteAtlas::LoadResult SpriteAtlas::Load(const std::string& path, uint64_t key, const std::vector<std::string>& names,
                                           int spriteSize, SpriteAtlas* out) {
   std::ifstream in;
   Header h{};
-  if (const LoadResult r = CacheFile::OpenHeader(path, kMagic, FormatVersion, key, &in, &h); r != LoadResult::Loaded)
+  std::vector<std::pair<int, int>> sizes;
+  if (const LoadResult r = OpenPixels(path, key, names.size(), spriteSize, &in, &h, &sizes); r != LoadResult::Loaded)
     return r;
-  const auto [aw, ah] = AtlasSize(names.size(), spriteSize);
-  if (h.width > kMaxSide || h.height > kMaxSide || static_cast<int>(h.width) != aw || static_cast<int>(h.height) != ah)
-    return LoadResult::Damaged;
-  const auto sizes = LevelSizes(aw, ah);
-  if (h.levels != sizes.size()) return LoadResult::Damaged;
-  uint64_t bytes = 0;
-  for (auto [w, hh] : sizes) bytes += static_cast<uint64_t>(w) * static_cast<uint64_t>(hh) * 4;
-  if (h.payloadBytes != bytes) return LoadResult::Damaged;
-
   SpriteAtlas a;
   for (auto [w, hh] : sizes) {
     Level l;
@@ -193,6 +207,45 @@ SpriteAtlas::LoadResult SpriteAtlas::Load(const std::string& path, uint64_t key,
   a.Layout(names, spriteSize);
   *out = std::move(a);
   return LoadResult::Loaded;
+}
+
+SpriteAtlas::LoadResult SpriteAtlas::ReadBands(int bandRows, const std::function<void(const Band&)>& sink) const {
+  if (file_.empty()) return LoadResult::Missing;
+  std::ifstream in;
+  Header h{};
+  std::vector<std::pair<int, int>> sizes;
+  if (const LoadResult r = OpenPixels(file_, key_, names_.size(), spriteSize_, &in, &h, &sizes); r != LoadResult::Loaded)
+    return r;
+  // Even: every band but a level's last is then a whole number of the checksum's 8-byte words, and
+  // the checksum of the bands in turn is that of the whole level.
+  bandRows = std::max(2, bandRows & ~1);
+  std::vector<uint8_t> band;
+  uint64_t sum = CacheFile::ChecksumSeed;
+  for (size_t l = 0; l < sizes.size(); ++l) {
+    const auto [w, hh] = sizes[l];
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < hh; y += bandRows) {
+      const int rows = std::min(bandRows, hh - y);
+      band.resize(rowBytes * static_cast<size_t>(rows));
+      if (!in.read(reinterpret_cast<char*>(band.data()), static_cast<std::streamsize>(band.size())))
+        return LoadResult::Damaged;
+      sum = CacheFile::Checksum(sum, band.data(), band.size());
+      sink({static_cast<int>(l), y, w, rows, band.data()});
+    }
+  }
+  if (in.peek() != std::char_traits<char>::eof()) return LoadResult::Damaged;
+  return sum == h.payloadHash ? LoadResult::Loaded : LoadResult::Damaged;
+}
+
+int SpriteAtlas::Width() const { return AtlasSize(names_.size(), spriteSize_).first; }
+int SpriteAtlas::Height() const { return AtlasSize(names_.size(), spriteSize_).second; }
+int SpriteAtlas::LevelCount() const { return static_cast<int>(LevelSizes(Width(), Height()).size()); }
+
+void SpriteAtlas::LeaveInFile(const std::string& path, uint64_t key) {
+  levels_.clear();
+  levels_.shrink_to_fit();
+  file_ = path;
+  key_ = key;
 }
 
 bool SpriteAtlas::Save(const std::string& path, uint64_t key, std::string* error) const {
@@ -215,17 +268,18 @@ bool SpriteAtlas::Save(const std::string& path, uint64_t key, std::string* error
 }
 
 SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string& buildStamp,
-                                     const std::vector<std::string>& names, int spriteSize, Origin* origin) {
+                                     const std::vector<std::string>& names, int spriteSize, Origin* origin,
+                                     Pixels pixels) {
   return LoadOrBuildWith(path, Key(names, spriteSize, buildStamp), names, spriteSize,
                          [&names](size_t i, int size, std::vector<uint8_t>& rgba) {
                            return SpriteLibrary::Rasterize(names[i], size, rgba);
                          },
-                         origin);
+                         origin, pixels);
 }
 
 SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string& buildStamp,
                                      const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize,
-                                     Origin* origin) {
+                                     Origin* origin, Pixels pixels) {
   const std::vector<std::string> names = NamesOf(sprites);
   std::vector<std::string> inputs;
   bool known = true;
@@ -237,17 +291,29 @@ SpriteAtlas SpriteAtlas::LoadOrBuild(const std::string& path, const std::string&
                          [&sprites](size_t i, int size, std::vector<uint8_t>& rgba) {
                            return PaintRegistered(sprites[i], size, rgba);
                          },
-                         origin);
+                         origin, pixels);
 }
 
 SpriteAtlas SpriteAtlas::LoadOrBuildWith(const std::string& path, uint64_t key, const std::vector<std::string>& names,
-                                         int spriteSize, const PaintAt& paint, Origin* origin) {
+                                         int spriteSize, const PaintAt& paint, Origin* origin, Pixels pixels) {
   if (path.empty()) {
     if (origin) *origin = Origin::Built;
     return BuildWith(names, spriteSize, paint);
   }
   SpriteAtlas a;
-  const LoadResult r = Load(path, key, names, spriteSize, &a);
+  LoadResult r;
+  if (pixels == Pixels::LeftInFile) {
+    std::ifstream in;
+    Header h{};
+    std::vector<std::pair<int, int>> sizes;
+    r = OpenPixels(path, key, names.size(), spriteSize, &in, &h, &sizes);
+    if (r == LoadResult::Loaded) {
+      a.Layout(names, spriteSize);
+      a.LeaveInFile(path, key);
+    }
+  } else {
+    r = Load(path, key, names, spriteSize, &a);
+  }
   if (r == LoadResult::Loaded) {
     if (origin) *origin = Origin::FromCache;
     return a;
@@ -257,6 +323,7 @@ SpriteAtlas SpriteAtlas::LoadOrBuildWith(const std::string& path, uint64_t key, 
   a = BuildWith(names, spriteSize, paint);
   std::string why;
   if (!a.Save(path, key, &why)) Log::Message("Sprite atlas not cached: " + why);
+  else if (pixels == Pixels::LeftInFile) a.LeaveInFile(path, key);
   return a;
 }
 

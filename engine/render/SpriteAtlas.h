@@ -56,17 +56,45 @@ class SpriteAtlas {
   // Writes the file whole or not at all (a temporary file renamed over it). false with the reason.
   bool Save(const std::string& path, uint64_t key, std::string* error) const;
 
+  // Where LoadOrBuild leaves the pixels.
+  enum class Pixels {
+    InMemory,  // in Levels()
+    // In the cache file, when it is good or was just written (Levels() empty, PixelsInFile()); in
+    // memory when there is no such file. For a GPU upload through ReadBands: a driver makes the
+    // texture's storage whole (llvmpipe zeroes it) before the first pixel goes in, so an atlas held
+    // in memory beside it is the atlas twice over, 5.5 MB more at that moment.
+    LeftInFile,
+  };
   // The cache file when it is usable, else a fresh build, written back to the file. An empty path
-  // builds without a cache.
+  // builds without a cache. With Pixels::LeftInFile a good file's pixels are not read (nor their
+  // checksum checked: ReadBands does that).
   static SpriteAtlas LoadOrBuild(const std::string& path, const std::string& buildStamp,
-                                 const std::vector<std::string>& names, int spriteSize, Origin* origin = nullptr);
+                                 const std::vector<std::string>& names, int spriteSize, Origin* origin = nullptr,
+                                 Pixels pixels = Pixels::InMemory);
   // The same for registered painters; never cached when one of them does not name its inputs.
   static SpriteAtlas LoadOrBuild(const std::string& path, const std::string& buildStamp,
                                  const std::vector<SpriteLibrary::RegisteredSprite>& sprites, int spriteSize,
-                                 Origin* origin = nullptr);
+                                 Origin* origin = nullptr, Pixels pixels = Pixels::InMemory);
+
+  // Rows [y, y + rows) of mip level `level`, `width` pixels wide (valid during the call only).
+  struct Band {
+    int level, y, width, rows;
+    const uint8_t* rgba;
+  };
+  bool PixelsInFile() const { return !file_.empty(); }
+  // The pixels left in the cache file, every level top to bottom in bands of at most `bandRows`
+  // rows (rounded down to even, at least 2), read through one buffer of that size. Checked as Load
+  // checks a file, the checksum once the last band is handed over: anything but Loaded (the file
+  // gone, rewritten or damaged since) means the bands were not this atlas. Missing when the pixels
+  // are not in a file.
+  LoadResult ReadBands(int bandRows, const std::function<void(const Band&)>& sink) const;
 
   const std::vector<std::string>& Names() const { return names_; }
   const std::vector<Level>& Levels() const { return levels_; }
+  // The size of level 0 and the number of levels, wherever the pixels are.
+  int Width() const;
+  int Height() const;
+  int LevelCount() const;
   // The slot of a name; nullptr for one not in the atlas.
   const Slot* Find(const std::string& name) const;
 
@@ -74,13 +102,17 @@ class SpriteAtlas {
   using PaintAt = std::function<bool(size_t index, int size, std::vector<uint8_t>& rgba)>;
   static SpriteAtlas BuildWith(const std::vector<std::string>& names, int spriteSize, const PaintAt& paint);
   static SpriteAtlas LoadOrBuildWith(const std::string& path, uint64_t key, const std::vector<std::string>& names,
-                                     int spriteSize, const PaintAt& paint, Origin* origin);
+                                     int spriteSize, const PaintAt& paint, Origin* origin, Pixels pixels);
   void Layout(const std::vector<std::string>& names, int spriteSize);
+  void LeaveInFile(const std::string& path, uint64_t key);
   void MakeMips();
 
   std::vector<std::string> names_;
   std::unordered_map<std::string, Slot> slots_;
   std::vector<Level> levels_;
+  int spriteSize_ = 0;
+  std::string file_;  // where the pixels are when not in levels_, and the key they were cached by
+  uint64_t key_ = 0;
 };
 
 }  // namespace engine

@@ -184,8 +184,20 @@ void UiRenderer::SetAtlasCache(const std::string& folder, std::string buildStamp
 }
 
 namespace {
-// The atlas as a mipmapped texture (replacing `old`); leaves no texture bound.
-GLuint UploadAtlas(const SpriteAtlas& atlas, GLuint old) {
+// Rows of an atlas level per read and upload when its pixels come from the cache file: 0.4 MB of
+// a 1,664-pixel-wide atlas.
+constexpr int kUploadRows = 64;
+
+void UploadLevels(const std::vector<SpriteAtlas::Level>& levels) {
+  for (size_t l = 0; l < levels.size(); ++l)
+    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), 0, 0, levels[l].width, levels[l].height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, levels[l].rgba.data());
+}
+
+// The atlas as a mipmapped texture (replacing `old`); leaves no texture bound. Pixels left in the
+// cache file are read a band at a time, and a file that turns out changed or damaged is replaced by
+// `rebuild`'s atlas (in memory).
+GLuint UploadAtlas(const SpriteAtlas& atlas, const std::function<SpriteAtlas()>& rebuild, GLuint old) {
   if (old) glDeleteTextures(1, &old);
   GLuint tex = 0;
   glGenTextures(1, &tex);
@@ -193,13 +205,17 @@ GLuint UploadAtlas(const SpriteAtlas& atlas, GLuint old) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // The mip chain is made with the pixels (and cached with them), never by the driver. Storage of the
   // exact level count up front: given level 0 alone, llvmpipe guessed and kept a second level-0 buffer.
-  const auto& levels = atlas.Levels();
-  if (!levels.empty())
-    glTexStorage2D(GL_TEXTURE_2D, static_cast<GLsizei>(levels.size()), GL_RGBA8, levels[0].width, levels[0].height);
-  for (size_t l = 0; l < levels.size(); ++l)
-    glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(l), 0, 0, levels[l].width, levels[l].height, GL_RGBA,
-                    GL_UNSIGNED_BYTE, levels[l].rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()) - 1);
+  const int levels = atlas.LevelCount();
+  glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, atlas.Width(), atlas.Height());
+  if (!atlas.PixelsInFile()) {
+    UploadLevels(atlas.Levels());
+  } else if (atlas.ReadBands(kUploadRows, [](const SpriteAtlas::Band& b) {
+               glTexSubImage2D(GL_TEXTURE_2D, b.level, 0, b.y, b.width, b.rows, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba);
+             }) != SpriteAtlas::LoadResult::Loaded) {
+    Log::Message("Sprite atlas cache changed while it was read; drawing the sprites again");
+    UploadLevels(rebuild().Levels());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -214,7 +230,9 @@ void UiRenderer::PrepareAtlas() {
   // The built-in painters read nothing a game changes (a game may not register their names).
   atlasWork_ = std::async(std::launch::async, [file = atlasCacheFile_, stamp = buildStamp_] {
     MadeAtlas made;
-    made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, SpriteLibrary::Names(), SpriteSize, &made.origin);
+    made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, SpriteLibrary::Names(), SpriteSize, &made.origin,
+                                          SpriteAtlas::Pixels::LeftInFile);
+    made.rebuild = [file, stamp] { return SpriteAtlas::LoadOrBuild(file, stamp, SpriteLibrary::Names(), SpriteSize); };
     return made;
   });
 }
@@ -231,7 +249,7 @@ void UiRenderer::TakeAtlas(const MadeAtlas& made, SpriteAtlas::Origin* outOrigin
   outSlots->clear();
   for (const std::string& n : made.atlas.Names())
     if (const SpriteAtlas::Slot* s = made.atlas.Find(n)) (*outSlots)[n] = {s->u0, s->v0, s->u1, s->v1};
-  *ioTexture = UploadAtlas(made.atlas, *ioTexture);
+  *ioTexture = UploadAtlas(made.atlas, made.rebuild, *ioTexture);
 }
 
 // Starts the icon atlas for registrations made since the last one; puts a finished one in use.
@@ -245,7 +263,8 @@ void UiRenderer::PrepareIcons() {
     // The shop is rarely the first thing opened: the icons are drawn between frames.
     LowerThisThreadPriority();
     MadeAtlas made;
-    made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, sprites, SpriteSize, &made.origin);
+    made.atlas = SpriteAtlas::LoadOrBuild(file, stamp, sprites, SpriteSize, &made.origin, SpriteAtlas::Pixels::LeftInFile);
+    made.rebuild = [file, stamp, sprites] { return SpriteAtlas::LoadOrBuild(file, stamp, sprites, SpriteSize); };
     return made;
   });
 }

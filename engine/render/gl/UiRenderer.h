@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -170,8 +171,9 @@ class UiRenderer {
   std::unordered_map<std::string, SpriteSlot> icons_;
   unsigned long long iconsFor_ = 0, iconsMaking_ = 0;
   struct MadeAtlas {
-    SpriteAtlas atlas;
+    SpriteAtlas atlas;  // its pixels left in the cache file when there is one
     SpriteAtlas::Origin origin = SpriteAtlas::Origin::Built;
+    std::function<SpriteAtlas()> rebuild;  // the same atlas in memory, for a file that fails its read
   };
   std::future<MadeAtlas> atlasWork_, iconWork_;
   // Puts a made atlas in use: its origin, its slots by name and its texture (the old one replaced).

@@ -4,6 +4,7 @@
 // 2 x 2 average of the level above, down to one texel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,6 +137,93 @@ TEST_F(SpriteAtlasCache, AFolderThatCannotBeWrittenMeansNoCache) {
   SpriteAtlas::LoadOrBuild(inside, "b", kNames, kSize, &origin);
   EXPECT_EQ(origin, SpriteAtlas::Origin::Built) << "still nothing kept, still drawn";
   EXPECT_FALSE(fs::exists(inside));
+}
+
+// The pixels a LeftInFile atlas hands over band by band, put back together as levels.
+std::vector<SpriteAtlas::Level> ReadLevels(const SpriteAtlas& a, int bandRows, SpriteAtlas::LoadResult* outResult) {
+  std::vector<SpriteAtlas::Level> levels;
+  *outResult = a.ReadBands(bandRows, [&](const SpriteAtlas::Band& b) {
+    if (static_cast<size_t>(b.level) == levels.size()) levels.push_back({b.width, 0, {}});
+    SpriteAtlas::Level& l = levels.back();
+    EXPECT_EQ(b.level + 1, static_cast<int>(levels.size())) << "levels in order";
+    EXPECT_EQ(b.y, l.height) << "bands in order, none left out";
+    EXPECT_LE(b.rows, std::max(2, bandRows & ~1));
+    l.height += b.rows;
+    l.rgba.insert(l.rgba.end(), b.rgba, b.rgba + static_cast<size_t>(b.width) * static_cast<size_t>(b.rows) * 4);
+  });
+  return levels;
+}
+
+TEST_F(SpriteAtlasCache, PixelsLeftInTheFileComeBackBandByBandAsTheAtlasAndAreNotHeldMeanwhile) {
+  const SpriteAtlas fresh = SpriteAtlas::Build(kNames, kSize);
+  for (const int bandRows : {1, 3, 7, 64, 100000}) {
+    SCOPED_TRACE("bands of " + std::to_string(bandRows) + " rows");
+    fs::remove(file);
+    for (const auto expected : {SpriteAtlas::Origin::Built, SpriteAtlas::Origin::FromCache}) {
+      SpriteAtlas::Origin origin{};
+      const SpriteAtlas a = SpriteAtlas::LoadOrBuild(file, "b", kNames, kSize, &origin, SpriteAtlas::Pixels::LeftInFile);
+      EXPECT_EQ(origin, expected);
+      ASSERT_TRUE(a.PixelsInFile());
+      EXPECT_TRUE(a.Levels().empty());
+      ASSERT_EQ(a.LevelCount(), static_cast<int>(fresh.Levels().size()));
+      EXPECT_EQ(a.Width(), fresh.Levels()[0].width);
+      EXPECT_EQ(a.Height(), fresh.Levels()[0].height);
+      SpriteAtlas::LoadResult r{};
+      const std::vector<SpriteAtlas::Level> levels = ReadLevels(a, bandRows, &r);
+      EXPECT_EQ(r, SpriteAtlas::LoadResult::Loaded);
+      ASSERT_EQ(levels.size(), fresh.Levels().size());
+      for (size_t l = 0; l < levels.size(); ++l) {
+        EXPECT_EQ(levels[l].height, fresh.Levels()[l].height) << "level " << l;
+        EXPECT_TRUE(levels[l].rgba == fresh.Levels()[l].rgba) << "level " << l;
+      }
+      const SpriteAtlas::Slot* s = a.Find("gear");
+      const SpriteAtlas::Slot* t = fresh.Find("gear");
+      ASSERT_TRUE(s && t);
+      EXPECT_EQ(s->u0, t->u0);
+      EXPECT_EQ(s->v1, t->v1);
+    }
+  }
+}
+
+TEST_F(SpriteAtlasCache, AFileChangedAfterItsPixelsWereLeftThereFailsTheBandRead) {
+  const SpriteAtlas a = SpriteAtlas::LoadOrBuild(file, "b", kNames, kSize, nullptr, SpriteAtlas::Pixels::LeftInFile);
+  const std::string good = Bytes();
+  SpriteAtlas::LoadOrBuild(file, "another build", kNames, kSize);
+  const std::string otherBuild = Bytes();
+  std::string flipped = good;
+  flipped[good.size() - 3] = static_cast<char>(flipped[good.size() - 3] ^ 0x21);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    SpriteAtlas::LoadResult result;
+  };
+  for (const Case& c : {Case{"as written", good, SpriteAtlas::LoadResult::Loaded},
+                        Case{"a pixel changed", flipped, SpriteAtlas::LoadResult::Damaged},
+                        Case{"truncated", good.substr(0, good.size() - 100), SpriteAtlas::LoadResult::Damaged},
+                        Case{"a byte more", good + "x", SpriteAtlas::LoadResult::Damaged},
+                        Case{"rewritten by another build", otherBuild, SpriteAtlas::LoadResult::Stale}}) {
+    SCOPED_TRACE(c.what);
+    Write(c.bytes);
+    SpriteAtlas::LoadResult r{};
+    ReadLevels(a, 64, &r);
+    EXPECT_EQ(r, c.result);
+  }
+  fs::remove(file);
+  SpriteAtlas::LoadResult r{};
+  ReadLevels(a, 64, &r);
+  EXPECT_EQ(r, SpriteAtlas::LoadResult::Missing) << "removed";
+}
+
+TEST_F(SpriteAtlasCache, WithoutAFileToLeaveThemInThePixelsStayInMemory) {
+  const std::string blocker = (fs::path(dir) / "blocked").string();
+  std::ofstream(blocker) << "a file";
+  const SpriteAtlas a = SpriteAtlas::LoadOrBuild((fs::path(blocker) / "atlas.bin").string(), "b", kNames, kSize, nullptr,
+                                                 SpriteAtlas::Pixels::LeftInFile);
+  EXPECT_FALSE(a.PixelsInFile());
+  ExpectSamePixels(a, SpriteAtlas::Build(kNames, kSize));
+  SpriteAtlas::LoadResult r{};
+  ReadLevels(a, 64, &r);
+  EXPECT_EQ(r, SpriteAtlas::LoadResult::Missing);
 }
 
 TEST(SpriteAtlasMips, EachLevelAveragesTheTwoByTwoBlockAboveItDownToOneTexel) {
