@@ -14,11 +14,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/Application.h"
 #include "app/sdl/ClientApp.h"
 #include "cheer/SoundResources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/UiRenderer.h"
 
@@ -95,6 +97,20 @@ class CacheFolderAcrossStarts : public ::testing::Test {
     s.drawn = client.GetRenderer().DrawnPrograms();
     return s;
   }
+  // Starts the client on the folder and returns the picture of its 40th frame in the game scene
+  // (the coin counter's sprites are the built-in atlas's).
+  std::vector<uint8_t> GameScenePicture() {
+    ClientApp client;
+    OpenOnTheFolder(client);
+    int n = 0;
+    while (n < 600 && client.GetEngine().ActiveScene().Name() != Application::GameSceneName && client.Frame()) ++n;
+    for (int i = 0; i < 39; ++i) client.Frame();
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    client.Frame(&pixels, &w, &h);
+    EXPECT_GT(w * h, 0);
+    return pixels;
+  }
   std::string dir;
 };
 
@@ -124,6 +140,29 @@ TEST_F(CacheFolderAcrossStarts, ALaterStartReadsTheIconsAndSoundsBackFromTheCach
   EXPECT_EQ(Start(frames), engine::SpriteAtlas::Origin::FromCache)
       << "the icons' inputs changed between two starts of the same build and content";
   EXPECT_EQ(SoundFiles(cache), sounds) << "read back, not made and written again";
+}
+
+// The atlas's pixels go from the file to the texture a band at a time, after the start checked
+// only the file's header: a file whose pixels turn out damaged then is drawn again, not shown.
+TEST_F(CacheFolderAcrossStarts, AnAtlasFileDamagedInItsPixelsIsDrawnAgainNotShown) {
+  const std::vector<uint8_t> good = GameScenePicture();
+  const fs::path atlas = fs::path(dir) / "cache" / "sprite-atlas.bin";
+  ASSERT_TRUE(fs::exists(atlas));
+  const auto size = fs::file_size(atlas);
+  {
+    // Every pixel after the header zeroed: transparent sprites, were they uploaded as read.
+    std::fstream f(atlas, std::ios::in | std::ios::out | std::ios::binary);
+    const std::string zeros(static_cast<size_t>(size) - 256, '\0');
+    f.seekp(256);
+    f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
+  constexpr const char* kRedrawn = "Sprite atlas cache changed or went away after it was checked";
+  engine::Log::ClearRing();
+  EXPECT_EQ(GameScenePicture(), good);
+  EXPECT_TRUE(engine::Log::Contains(kRedrawn));
+  engine::Log::ClearRing();
+  EXPECT_EQ(GameScenePicture(), good) << "the file written again, and read back";
+  EXPECT_FALSE(engine::Log::Contains(kRedrawn));
 }
 
 // Readying a program costs memory in a software GL, so a start readies the plain programs and those

@@ -212,7 +212,7 @@ GLuint UploadAtlas(const SpriteAtlas& atlas, const std::function<SpriteAtlas()>&
   } else if (atlas.ReadBands(kUploadRows, [](const SpriteAtlas::Band& b) {
                glTexSubImage2D(GL_TEXTURE_2D, b.level, 0, b.y, b.width, b.rows, GL_RGBA, GL_UNSIGNED_BYTE, b.rgba);
              }) != SpriteAtlas::LoadResult::Loaded) {
-    Log::Message("Sprite atlas cache changed while it was read; drawing the sprites again");
+    Log::Message("Sprite atlas cache changed or went away after it was checked; drawing the sprites again");
     UploadLevels(rebuild().Levels());
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
