@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr char kMagic[8] = {'T', 'B', 'S', 'P', 'A', 'T', 'L', 'S'};
+// Rows per read when a file is only checked: a buffer of about 0.4 MB for a 1,664-pixel-wide atlas.
+constexpr int kCheckRows = 64;
 // The largest atlas side a file may claim; anything above is damage, not a picture.
 constexpr uint32_t kMaxSide = 16384;
 
@@ -303,14 +305,11 @@ SpriteAtlas SpriteAtlas::LoadOrBuildWith(const std::string& path, uint64_t key, 
   SpriteAtlas a;
   LoadResult r;
   if (pixels == Pixels::LeftInFile) {
-    std::ifstream in;
-    Header h{};
-    std::vector<std::pair<int, int>> sizes;
-    r = OpenPixels(path, key, names.size(), spriteSize, &in, &h, &sizes);
-    if (r == LoadResult::Loaded) {
-      a.Layout(names, spriteSize);
-      a.LeaveInFile(path, key);
-    }
+    // The whole file is read and checked here, a band at a time, and nothing kept: damage is found
+    // on this thread, and the upload's read comes from the system's file cache, not the disk.
+    a.Layout(names, spriteSize);
+    a.LeaveInFile(path, key);
+    r = a.ReadBands(kCheckRows, [](const Band&) {});
   } else {
     r = Load(path, key, names, spriteSize, &a);
   }

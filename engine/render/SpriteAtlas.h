@@ -66,8 +66,8 @@ class SpriteAtlas {
     LeftInFile,
   };
   // The cache file when it is usable, else a fresh build, written back to the file. An empty path
-  // builds without a cache. With Pixels::LeftInFile a good file's pixels are not read (nor their
-  // checksum checked: ReadBands does that).
+  // builds without a cache. With Pixels::LeftInFile a file is checked whole, its pixels read through
+  // a small buffer and not kept.
   static SpriteAtlas LoadOrBuild(const std::string& path, const std::string& buildStamp,
                                  const std::vector<std::string>& names, int spriteSize, Origin* origin = nullptr,
                                  Pixels pixels = Pixels::InMemory);

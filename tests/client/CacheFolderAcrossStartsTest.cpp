@@ -142,8 +142,8 @@ TEST_F(CacheFolderAcrossStarts, ALaterStartReadsTheIconsAndSoundsBackFromTheCach
   EXPECT_EQ(SoundFiles(cache), sounds) << "read back, not made and written again";
 }
 
-// The atlas's pixels go from the file to the texture a band at a time, after the start checked
-// only the file's header: a file whose pixels turn out damaged then is drawn again, not shown.
+// The atlas's pixels go from the file to the texture a band at a time, and are never all held in
+// memory: a file damaged in its pixels (its header intact) is still found out, and drawn again.
 TEST_F(CacheFolderAcrossStarts, AnAtlasFileDamagedInItsPixelsIsDrawnAgainNotShown) {
   const std::vector<uint8_t> good = GameScenePicture();
   const fs::path atlas = fs::path(dir) / "cache" / "sprite-atlas.bin";
@@ -156,7 +156,7 @@ TEST_F(CacheFolderAcrossStarts, AnAtlasFileDamagedInItsPixelsIsDrawnAgainNotShow
     f.seekp(256);
     f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
   }
-  constexpr const char* kRedrawn = "Sprite atlas cache changed or went away after it was checked";
+  constexpr const char* kRedrawn = "is damaged; drawing the sprites again";
   engine::Log::ClearRing();
   EXPECT_EQ(GameScenePicture(), good);
   EXPECT_TRUE(engine::Log::Contains(kRedrawn));

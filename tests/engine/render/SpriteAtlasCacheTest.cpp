@@ -119,6 +119,12 @@ TEST_F(SpriteAtlasCache, ADamagedFileIsRebuiltSilentlyAndWrittenAgain) {
     EXPECT_EQ(origin, SpriteAtlas::Origin::RebuiltDamaged);
     ExpectSamePixels(a, fresh);
     EXPECT_EQ(Bytes(), good) << "the file is whole again";
+    // Leaving the pixels in the file, the file is checked whole all the same.
+    Write(c.bytes);
+    const SpriteAtlas left = SpriteAtlas::LoadOrBuild(file, "b", kNames, kSize, &origin, SpriteAtlas::Pixels::LeftInFile);
+    EXPECT_EQ(origin, SpriteAtlas::Origin::RebuiltDamaged);
+    EXPECT_TRUE(left.PixelsInFile());
+    EXPECT_EQ(Bytes(), good) << "the file is whole again";
   }
 }
 
