@@ -22,6 +22,7 @@
 #include "engine/audio/sdl/SdlMixerBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/HeapTrim.h"
 #include "engine/core/ThreadPriority.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlHapticsService.h"
@@ -256,6 +257,8 @@ bool ClientApp::Frame(std::vector<uint8_t>* capture, int* width, int* height) {
     if (height) *height = h;
   }
   window_->SwapBuffers();
+  // Inside the frame's time, so the frame figures carry its cost.
+  if (frames_ % HeapTrimFrames == 0) engine::ReturnFreeHeapPages();
   const auto end = std::chrono::steady_clock::now();
   frameSeconds_.push_back(std::chrono::duration<float>(end - start).count());
   if (engine_->ActiveScene().Name() == Application::GameSceneName) gameFrameSeconds_.push_back(frameSeconds_.back());
