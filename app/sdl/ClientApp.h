@@ -66,7 +66,7 @@ class ClientApp {
   // the boot scene waits at least 0.1 s doing little, and the level's first frame then does not.
   static constexpr double ShaderWarmUpSecondsPerFrame = 0.004;
   // Frames between handing the heaps' free pages back (engine::ReturnFreeHeapPages): 5 s at 60 fps,
-  // at 0.4-0.7 ms a time. Without it the client's resident memory climbed 3-4 MB in a minute of play.
+  // at 0.4-0.7 ms a time. Without it the client's resident memory climbed 2-3 MB in a minute of play.
   static constexpr int HeapTrimFrames = 300;
 
   ClientApp();
